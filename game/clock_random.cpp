@@ -1,0 +1,41 @@
+#include "game/clock_random.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+
+namespace saihan {
+
+namespace {
+
+std::uint64_t clockNow()
+{
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+ClockRandom::ClockRandom()
+{
+    reseed();
+}
+
+void ClockRandom::reseed()
+{
+    // Reseeds often fall within one clock tick; mixing the clock into the
+    // current state keeps them from replaying the same numbers.
+    const std::uint64_t state = engine_();
+    const std::uint64_t now = clockNow();
+    std::seed_seq seq{static_cast<std::uint32_t>(state), static_cast<std::uint32_t>(state >> 32),
+                      static_cast<std::uint32_t>(now), static_cast<std::uint32_t>(now >> 32)};
+    engine_.seed(seq);
+}
+
+double ClockRandom::next()
+{
+    // The top 53 bits make an exact double below 1; uniform_real_distribution
+    // may round up to 1.0.
+    return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
+}
+
+}  // namespace saihan

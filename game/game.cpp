@@ -1,0 +1,141 @@
+#include "game/game.h"
+
+#include "game/colours.h"
+#include "game/random_source.h"
+#include "game/wait_free.h"
+#include "scores/score_file.h"
+#include "scores/score_table.h"
+#include "ui/toolkit.h"
+
+#include <cmath>
+#include <string>
+
+namespace saihan {
+
+namespace {
+
+constexpr int kTickMs = 1000;
+constexpr std::uint8_t kGameTicks = 30;
+constexpr std::uint8_t kBarStart = 5;
+constexpr int kCountdownFrom = 3;
+constexpr std::int16_t kCountdownStepMs = 1000;
+constexpr int kWordPoints = 72;
+
+constexpr std::string_view kButtonCaptions[kColourCount] = {"青", "黄", "赤"};
+
+}  // namespace
+
+Game::Game(Toolkit& toolkit, RandomSource& random, ScoreTable& table)
+    : toolkit_(toolkit), random_(random), table_(table)
+{
+}
+
+void Game::Ini()
+{
+    record_.GameState = State::Idle;
+    record_.Score = 0;
+    record_.TimeLeft = kGameTicks;
+    record_.BarStart = kBarStart;
+    for (int i = 0; i < kColourCount; ++i)
+        toolkit_.setButtonVisible(i, false);
+    for (int i = 0; i < kColourCount; ++i)
+        toolkit_.setButtonCaption(i, kButtonCaptions[i]);
+    toolkit_.setTimerInterval(Timer::Timer1, kTickMs);
+    toolkit_.setTimerEnabled(Timer::Timer1, false);
+    toolkit_.setTimerInterval(Timer::Timer2, kTickMs);
+    toolkit_.setTimerEnabled(Timer::Timer2, false);
+    toolkit_.setBarVisible(false);
+    toolkit_.setBarValue(static_cast<float>(record_.BarStart));
+    toolkit_.setCaption(Label::Label1, "");
+    toolkit_.setFontSize(Label::Label1, kWordPoints);
+    toolkit_.setForeColor(Label::Label1, paletteColour(PaletteEntry::Black));
+    toolkit_.setCaption(Label::Label2, "0");
+    toolkit_.setCaption(Label::Label3, "30");
+    toolkit_.setMenuEnabled(MenuItem::mnuFileH, true);
+}
+
+void Game::mnuFileS_Click(std::int16_t /*index*/)
+{
+    Ini();
+    record_.GameState = State::Countdown;
+    toolkit_.setMenuEnabled(MenuItem::mnuFileH, false);
+    toolkit_.setMenuEnabled(MenuItem::mnuFileS, false);
+    // Only these waits let events in; an exit chosen here ends the program
+    // inside Wait_free, so the countdown never drives controls afterwards.
+    for (int digit = kCountdownFrom; digit >= 1; --digit) {
+        toolkit_.setCaption(Label::Label1, std::to_string(digit));
+        Wait_free(toolkit_, kCountdownStepMs);
+    }
+    record_.GameState = State::Playing;
+    toolkit_.setMenuEnabled(MenuItem::mnuFileS, true);
+    for (int i = 0; i < kColourCount; ++i)
+        toolkit_.setButtonVisible(i, true);
+    toolkit_.setBarVisible(true);
+    toolkit_.setTimerEnabled(Timer::Timer2, true);
+    Pro();
+}
+
+void Game::Pro()
+{
+    random_.reseed();
+    const int word = colourFromDraw(random_.next());
+    record_.AnswerInk = static_cast<std::uint8_t>(colourFromDraw(random_.next()));
+    toolkit_.setBarValue(static_cast<float>(record_.BarStart));
+    toolkit_.setCaption(Label::Label1, colourWord(word));
+    toolkit_.setForeColor(Label::Label1, paletteColour(colourInk(record_.AnswerInk)));
+    toolkit_.setTimerEnabled(Timer::Timer1, true);
+}
+
+void Game::Command1_Click(std::int16_t index)
+{
+    if (record_.GameState != State::Playing)
+        return;
+    const double value = toolkit_.barValue();
+    // A right answer earns the bar; a wrong one costs twice the bar.
+    const double sum = record_.AnswerInk == index + 1 ? record_.Score + value : record_.Score - 2 * value;
+    record_.Score = static_cast<std::int32_t>(std::nearbyint(sum));
+    toolkit_.setCaption(Label::Label2, std::to_string(record_.Score));
+    Pro();
+}
+
+void Game::Timer1_Timer()
+{
+    if (record_.GameState != State::Playing)
+        return;
+    const float value = toolkit_.barValue();
+    if (value > 0)
+        toolkit_.setBarValue(value - 1);
+    else
+        Pro();
+}
+
+void Game::Timer2_Timer()
+{
+    if (record_.GameState != State::Playing)
+        return;
+    if (record_.TimeLeft > 0) {
+        --record_.TimeLeft;
+        toolkit_.setCaption(Label::Label3, std::to_string(record_.TimeLeft));
+    } else {
+        record_.GameState = State::Over;
+        Ending();
+    }
+}
+
+void Game::Ending()
+{
+    toolkit_.setTimerEnabled(Timer::Timer1, false);
+    toolkit_.setTimerEnabled(Timer::Timer2, false);
+    toolkit_.setBarValue(0);
+    toolkit_.setCaption(Label::Label1, "");
+    toolkit_.setForeColor(Label::Label1, paletteColour(PaletteEntry::Black));
+    // Ranking and saving let events in; a new game started then would reset
+    // the record mid-ranking and see "HighScore" enabled while it plays.
+    toolkit_.setMenuEnabled(MenuItem::mnuFileS, false);
+    HighScoreChange(table_, record_.Score, random_, toolkit_);
+    Save(table_, toolkit_);
+    toolkit_.setMenuEnabled(MenuItem::mnuFileH, true);
+    toolkit_.setMenuEnabled(MenuItem::mnuFileS, true);
+}
+
+}  // namespace saihan

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+namespace saihan {
+
+class Toolkit;
+
+// Waits at least waittime ms on the toolkit's counter, sleeping 1 ms and then
+// running pending events between readings. Returns at once for waittime <= 0.
+void Wait_free(Toolkit& toolkit, std::int16_t waittime);
+
+}  // namespace saihan

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/toolkit.h"
+
+class QLabel;
+
+namespace saihan {
+
+class MainForm;
+
+// The toolkit on the real widgets of a MainForm.
+class QtToolkit final : public Toolkit {
+public:
+    explicit QtToolkit(MainForm& form);
+
+    void setCaption(Label label, std::string_view text) override;
+    void setFontSize(Label label, int points) override;
+    void setForeColor(Label label, Rgb colour) override;
+    void setButtonCaption(int index, std::string_view text) override;
+    void setButtonVisible(int index, bool visible) override;
+    void setBarValue(float value) override;
+    float barValue() const override;
+    void setBarVisible(bool visible) override;
+    void setTimerInterval(Timer timer, int milliseconds) override;
+    void setTimerEnabled(Timer timer, bool on) override;
+    void setMenuEnabled(MenuItem item, bool enabled) override;
+    void runPendingEvents() override;
+    void messageBox(std::string_view text, std::string_view title) override;
+    [[noreturn]] void endProgram() override;
+    std::uint32_t timeGetTime() override;
+    void Sleep(std::uint32_t milliseconds) override;
+    std::string programFolder() override;
+
+private:
+    QLabel* label(Label which) const;
+
+    MainForm& form_;
+};
+
+}  // namespace saihan
