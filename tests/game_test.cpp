@@ -1,0 +1,378 @@
+#include "support/game_fixture.h"
+
+#include "game/colours.h"
+#include "game/wait_free.h"
+
+#include "support/case_name.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace saihan::test {
+
+const std::vector<std::string> kIniOps = {
+    "Command1(0).visible=0", "Command1(1).visible=0", "Command1(2).visible=0",
+    "Command1(0).caption=青", "Command1(1).caption=黄", "Command1(2).caption=赤",
+    "Timer1.interval=1000", "Timer1.on=0", "Timer2.interval=1000", "Timer2.on=0",
+    "bar.visible=0", "bar.value=5", "Label1.caption=", "Label1.font=72", "Label1.colour=0,0,0",
+    "Label2.caption=0", "Label3.caption=30", "mnuFileH.enabled=1",
+};
+
+struct View {
+    std::string word;
+    Rgb ink;
+    int points;
+    bool buttons;
+    bool barVisible;
+    float bar;
+    bool timer1;
+    bool timer2;
+    bool startItem;
+    bool highScoreItem;
+    std::string score;
+    std::string timeLeft;
+    State state;
+    friend bool operator==(const View&, const View&) = default;
+};
+
+void PrintTo(const View& v, std::ostream* os)
+{
+    *os << "word=" << v.word << " ink=" << int(v.ink.red) << "," << int(v.ink.green) << "," << int(v.ink.blue)
+        << " pt=" << v.points << " buttons=" << v.buttons << " bar=" << v.barVisible << "/" << v.bar
+        << " timers=" << v.timer1 << v.timer2 << " menu=" << v.startItem << v.highScoreItem << " score=" << v.score
+        << " time=" << v.timeLeft << " state=" << int(v.state);
+}
+
+class GameTest : public GameFixture {
+public:
+    View view()
+    {
+        const bool all = std::all_of(toolkit.buttonVisible.begin(), toolkit.buttonVisible.end(), [](bool b) { return b; });
+        const bool none = std::none_of(toolkit.buttonVisible.begin(), toolkit.buttonVisible.end(), [](bool b) { return b; });
+        EXPECT_TRUE(all || none) << "buttons shown unevenly";
+        return {toolkit.captions[Label::Label1], toolkit.colours[Label::Label1], toolkit.fontSizes[Label::Label1], all,
+                toolkit.barVisible, toolkit.bar, toolkit.timerOn[Timer::Timer1], toolkit.timerOn[Timer::Timer2],
+                toolkit.menuEnabled[MenuItem::mnuFileS], toolkit.menuEnabled[MenuItem::mnuFileH],
+                toolkit.captions[Label::Label2], toolkit.captions[Label::Label3], game.record().GameState};
+    }
+
+    // The view half a second into the countdown of a start chosen now.
+    View viewDuringCountdown()
+    {
+        View seen{};
+        toolkit.postAt(toolkit.clock + 500, [&] { seen = view(); });
+        start();
+        return seen;
+    }
+};
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+
+struct StateCase {
+    const char* name;
+    void (*reach)(GameTest&);
+    View expected;
+};
+
+class StateTableTest : public GameTest, public ::testing::WithParamInterface<StateCase> {
+public:
+    View reached;
+};
+
+TEST_P(StateTableTest, WindowShowsWhatTheStateAllows)
+{
+    GetParam().reach(*this);
+    EXPECT_EQ(reached, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, StateTableTest,
+    ::testing::Values(
+        StateCase{"Idle", [](GameTest& t) { static_cast<StateTableTest&>(t).reached = (t.game.Ini(), t.view()); },
+                  {"", kBlack, 72, false, false, 5, false, false, true, true, "0", "30", State::Idle}},
+        StateCase{"Countdown", [](GameTest& t) { static_cast<StateTableTest&>(t).reached = t.viewDuringCountdown(); },
+                  {"3", kBlack, 72, false, false, 5, false, false, false, false, "0", "30", State::Countdown}},
+        StateCase{"Playing",
+                  [](GameTest& t) {
+                      t.startWithQuestion(1, 1);
+                      static_cast<StateTableTest&>(t).reached = t.view();
+                  },
+                  {"青", kBlue, 72, true, true, 5, true, true, true, false, "0", "30", State::Playing}},
+        StateCase{"Over",
+                  [](GameTest& t) {
+                      t.start();
+                      t.playOut();
+                      static_cast<StateTableTest&>(t).reached = t.view();
+                  },
+                  {"", kBlack, 72, true, true, 0, false, false, true, true, "0", "0", State::Over}}),
+    caseName);
+
+TEST_F(GameTest, StartSequenceLetsEventsInOnlyDuringItsThreeWaits)
+{
+    random.question(2, 3);
+    start();
+
+    std::vector<std::string> expected = kIniOps;
+    const std::vector<std::string> rest = {
+        "mnuFileH.enabled=0", "mnuFileS.enabled=0",
+        "Label1.caption=3", "events", "Label1.caption=2", "events", "Label1.caption=1", "events",
+        "mnuFileS.enabled=1", "Command1(0).visible=1", "Command1(1).visible=1", "Command1(2).visible=1",
+        "bar.visible=1", "Timer2.on=1",
+        "bar.value=5", "Label1.caption=黄", "Label1.colour=255,0,0", "Timer1.on=1",
+    };
+    expected.insert(expected.end(), rest.begin(), rest.end());
+    EXPECT_EQ(toolkit.log, expected);
+    EXPECT_EQ(toolkit.clock, 3000u) << "three waits of 1000 ms";
+    EXPECT_EQ(random.calls, "rnn") << "one reseed, then word and ink";
+    EXPECT_EQ(game.record().AnswerInk, 3);
+}
+
+struct RestartCase {
+    const char* name;
+    bool finishFirst;
+};
+
+class RestartTest : public GameTest, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(RestartTest, RestartLeavesNoTraceOfTheOldGame)
+{
+    startWithQuestion(1, 1);
+    game.Command1_Click(0);
+    for (int i = 0; i < 3; ++i)
+        tickBoth();
+    if (GetParam().finishFirst)
+        playOut();
+    const ScoreTable before = table;
+    const std::string fileBefore = folder.read();
+
+    const View during = viewDuringCountdown();
+    EXPECT_EQ(during.word, "3");
+    EXPECT_EQ(during.score, "0");
+    EXPECT_EQ(during.timeLeft, "30");
+    EXPECT_FALSE(during.buttons);
+    EXPECT_FALSE(during.barVisible);
+    EXPECT_FALSE(during.timer1 || during.timer2);
+
+    EXPECT_EQ(game.record().GameState, State::Playing);
+    EXPECT_EQ(game.record().Score, 0);
+    EXPECT_EQ(game.record().TimeLeft, 30);
+    EXPECT_EQ(toolkit.bar, 5);
+    EXPECT_EQ(table, before) << "starting again ranks nothing";
+    EXPECT_EQ(folder.read(), fileBefore) << "starting again saves nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(From, RestartTest,
+                         ::testing::Values(RestartCase{"Play", false}, RestartCase{"Over", true}),
+                         caseName);
+
+TEST_F(GameTest, ExitDuringCountdownEndsAtOnce)
+{
+    toolkit.postAt(1500, [&] { chooseExit(); });
+    EXPECT_THROW(start(), ProgramEnded);
+    EXPECT_EQ(toolkit.log.back(), "end");
+    EXPECT_EQ(toolkit.captions[Label::Label1], "2");
+    EXPECT_EQ(std::count(toolkit.log.begin(), toolkit.log.end(), "Command1(0).visible=1"), 0);
+    EXPECT_EQ(game.record().GameState, State::Countdown);
+}
+
+TEST_F(GameTest, StartCannotBeChosenAgainDuringCountdown)
+{
+    int starts = 0;
+    toolkit.postAt(500, [&] {
+        if (toolkit.menuEnabled[MenuItem::mnuFileS])
+            ++starts;
+        chooseStart();
+    });
+    start();
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(std::count(toolkit.log.begin(), toolkit.log.end(), "Label1.caption=3"), 1);
+}
+
+struct WaitCase {
+    const char* name;
+    std::int16_t waittime;
+    std::uint32_t startClock;
+    std::uint32_t expectedElapsed;
+};
+
+class WaitFreeTest : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(WaitFreeTest, WaitsExactlyAsLongAsAsked)
+{
+    FakeToolkit toolkit;
+    toolkit.clock = GetParam().startClock;
+    Wait_free(toolkit, GetParam().waittime);
+    EXPECT_EQ(toolkit.clock - GetParam().startClock, GetParam().expectedElapsed);
+    EXPECT_EQ(toolkit.eventRuns, static_cast<long>(GetParam().expectedElapsed)) << "events once after every sleep";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, WaitFreeTest,
+    ::testing::Values(WaitCase{"Zero", 0, 1000, 0}, WaitCase{"MinusOne", -1, 1000, 0},
+                      WaitCase{"MostNegative", std::numeric_limits<std::int16_t>::min(), 0, 0},
+                      WaitCase{"OneSecond", 1000, 0, 1000},
+                      WaitCase{"AcrossTheWrap", 1000, 0xFFFFFF00u, 1000},
+                      WaitCase{"AcrossTheSignedMiddle", 1000, 0x7FFFFF00u, 1000},
+                      WaitCase{"Longest", std::numeric_limits<std::int16_t>::max(), 0xFFFFFFF0u, 32767}),
+    caseName);
+
+TEST_F(GameTest, UnansweredBarShowsFiveToZeroThenANewQuestionAtTheSixthTick)
+{
+    startWithQuestion(1, 1);
+    random.question(3, 2);
+    std::vector<float> bars;
+    for (int i = 0; i < 5; ++i) {
+        tick(Timer::Timer1);
+        bars.push_back(toolkit.bar);
+    }
+    EXPECT_EQ(bars, (std::vector<float>{4, 3, 2, 1, 0}));
+    EXPECT_EQ(random.reseeds, 1);
+    tick(Timer::Timer1);
+    EXPECT_EQ(random.reseeds, 2) << "new question at the sixth tick";
+    EXPECT_EQ(toolkit.bar, 5);
+    EXPECT_EQ(toolkit.captions[Label::Label1], "赤");
+    EXPECT_EQ(toolkit.colours[Label::Label1], (Rgb{255, 255, 0}));
+    EXPECT_TRUE(toolkit.timerOn[Timer::Timer1]);
+}
+
+struct AnswerCase {
+    const char* name;
+    int ticksFirst;
+    int word;
+    int ink;
+    std::int16_t button;
+    std::int32_t score;
+    const char* shown;
+};
+
+class AnswerTest : public GameTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(AnswerTest, RightEarnsTheBarWrongCostsTwice)
+{
+    const AnswerCase& c = GetParam();
+    startWithQuestion(c.word, c.ink);
+    for (int i = 0; i < c.ticksFirst; ++i)
+        tick(Timer::Timer1);
+    random.question(2, 2);
+    game.Command1_Click(c.button);
+    EXPECT_EQ(game.record().Score, c.score);
+    EXPECT_EQ(toolkit.captions[Label::Label2], c.shown);
+    EXPECT_EQ(random.reseeds, 2) << "every answer puts a new question";
+    EXPECT_EQ(toolkit.bar, 5);
+    EXPECT_EQ(game.record().AnswerInk, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AnswerTest,
+    ::testing::Values(AnswerCase{"RightAtFive", 0, 1, 1, 0, 5, "5"},
+                      AnswerCase{"WrongAtFive", 0, 1, 1, 1, -10, "-10"},
+                      AnswerCase{"RightAtThree", 2, 2, 2, 1, 3, "3"},
+                      AnswerCase{"WrongAtThree", 2, 2, 2, 2, -6, "-6"},
+                      AnswerCase{"RightAtZero", 5, 1, 3, 2, 0, "0"},
+                      AnswerCase{"WrongAtZero", 5, 1, 3, 0, 0, "0"},
+                      AnswerCase{"RedInRedIsTheRedButton", 0, 3, 3, 2, 5, "5"},
+                      AnswerCase{"TheWordIsNotTheAnswer", 0, 3, 1, 2, -10, "-10"}),
+    caseName);
+
+TEST_F(GameTest, ScoreRoundsHalvesToEven)
+{
+    struct Case {
+        float bar;
+        bool right;
+        std::int32_t score;
+    };
+    for (const Case c : {Case{2.5f, true, 2}, Case{3.5f, true, 4}, Case{1.25f, false, -2}, Case{0.75f, false, -2}}) {
+        game.Ini();
+        startWithQuestion(1, 1);
+        toolkit.bar = c.bar;
+        game.Command1_Click(c.right ? 0 : 1);
+        EXPECT_EQ(game.record().Score, c.score) << "bar " << c.bar;
+    }
+}
+
+TEST_F(GameTest, ScoreStaysNegativeAcrossAnswers)
+{
+    startWithQuestion(1, 1);
+    random.question(1, 1);
+    game.Command1_Click(2);
+    game.Command1_Click(2);
+    EXPECT_EQ(game.record().Score, -20);
+    EXPECT_EQ(toolkit.captions[Label::Label2], "-20");
+}
+
+struct IdleCase {
+    const char* name;
+    void (*reach)(GameTest&);
+};
+
+class OutOfPlayTest : public GameTest, public ::testing::WithParamInterface<IdleCase> {
+public:
+    void clickAndTickEverything()
+    {
+        const std::size_t logSize = toolkit.log.size();
+        const GameRecord before = game.record();
+        for (std::int16_t i = 0; i < 3; ++i)
+            game.Command1_Click(i);
+        game.Timer1_Timer();
+        game.Timer2_Timer();
+        EXPECT_EQ(toolkit.log.size(), logSize);
+        EXPECT_EQ(game.record().Score, before.Score);
+        EXPECT_EQ(game.record().TimeLeft, before.TimeLeft);
+        EXPECT_EQ(game.record().GameState, before.GameState);
+        checked = true;
+    }
+    bool checked = false;
+};
+
+TEST_P(OutOfPlayTest, ClicksAndTicksChangeNothing)
+{
+    GetParam().reach(*this);
+    EXPECT_TRUE(static_cast<OutOfPlayTest&>(*this).checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, OutOfPlayTest,
+    ::testing::Values(IdleCase{"Idle",
+                               [](GameTest& t) {
+                                   t.game.Ini();
+                                   static_cast<OutOfPlayTest&>(t).clickAndTickEverything();
+                               }},
+                      IdleCase{"Countdown",
+                               [](GameTest& t) {
+                                   t.toolkit.postAt(500, [&t] { static_cast<OutOfPlayTest&>(t).clickAndTickEverything(); });
+                                   t.start();
+                               }},
+                      IdleCase{"Over",
+                               [](GameTest& t) {
+                                   t.startWithQuestion(1, 1);
+                                   t.game.Command1_Click(0);
+                                   t.playOut();
+                                   static_cast<OutOfPlayTest&>(t).clickAndTickEverything();
+                               }}),
+    caseName);
+
+TEST_F(GameTest, ResetKeepsTheLastInk)
+{
+    startWithQuestion(1, 3);
+    game.Ini();
+    EXPECT_EQ(game.record().AnswerInk, 3);
+}
+
+TEST(ColourFromDraw, MapsTheEdgesOfTheUnitInterval)
+{
+    struct Case {
+        double r;
+        int colour;
+    };
+    const double third = 1.0 / 3.0;
+    const double twoThirds = 2.0 / 3.0;
+    for (const Case c : {Case{0.0, 1}, Case{std::nextafter(third, 0.0), 1}, Case{third, 2},
+                         Case{std::nextafter(twoThirds, 0.0), 2}, Case{twoThirds, 3}, Case{std::nextafter(1.0, 0.0), 3}})
+        EXPECT_EQ(colourFromDraw(c.r), c.colour) << "r = " << c.r;
+}
+
+}  // namespace saihan::test

@@ -1,0 +1,96 @@
+#include "support/fake_toolkit.h"
+#include "support/scripted_random.h"
+
+#include "scores/score_table.h"
+
+#include "support/case_name.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <limits>
+#include <stdexcept>
+
+namespace saihan::test {
+
+constexpr const char* kNew = "NEW";
+
+struct RankCase {
+    const char* name;
+    std::array<std::int32_t, 5> scores;
+    std::int32_t score;
+    std::array<std::int32_t, 5> rankedScores;
+    std::array<const char*, 5> rankedCodes;  // old codes by name, kNew for the new score's code
+    int changePassCalls;
+};
+
+class RankingTest : public ::testing::TestWithParam<RankCase> {};
+
+TEST_P(RankingTest, RanksTheScoreFromTheBottomUp)
+{
+    const RankCase& c = GetParam();
+    ScoreTable table;
+    const std::array<const char*, 5> oldCodes = {"A", "B", "C", "D", "E"};
+    for (std::size_t n = 0; n < 5; ++n) {
+        table.HighScores(n) = c.scores[n];
+        table.HighPass(n) = oldCodes[n];
+    }
+    table.HighScores(5) = 123;
+    table.HighPass(5) = "spare";
+    ScriptedRandom random;
+    FakeToolkit toolkit;
+
+    HighScoreChange(table, c.score, random, toolkit);
+
+    for (std::size_t n = 0; n < 5; ++n) {
+        EXPECT_EQ(table.HighScores(n), c.rankedScores[n]) << "slot " << n;
+        if (std::string(c.rankedCodes[n]) == kNew) {
+            EXPECT_GE(table.HighPass(n).size(), 6u) << "slot " << n;
+            EXPECT_TRUE(std::islower(static_cast<unsigned char>(table.HighPass(n).back())) ||
+                        table.HighScores(n) < 0)
+                << "slot " << n << " code " << table.HighPass(n);
+        } else {
+            EXPECT_EQ(table.HighPass(n), c.rankedCodes[n]) << "slot " << n;
+        }
+    }
+    EXPECT_EQ(random.reseeds, 6 * c.changePassCalls) << "six characters per ChangePass";
+    EXPECT_EQ(table.HighScores(5), 123);
+    EXPECT_EQ(table.HighPass(5), "spare");
+    EXPECT_EQ(toolkit.eventRuns, 5) << "events after every step";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RankingTest,
+    ::testing::Values(
+        RankCase{"WorkedExample", {100, 80, 60, 40, 20}, 60, {100, 80, 60, 60, 40}, {"A", "B", kNew, "C", "D"}, 3},
+        RankCase{"NewBestMovesAllDown", {100, 80, 60, 40, 20}, 101, {101, 100, 80, 60, 40}, {kNew, "A", "B", "C", "D"}, 5},
+        RankCase{"EqualToTheLastReplacesIt", {100, 80, 60, 40, 20}, 20, {100, 80, 60, 40, 20}, {"A", "B", "C", "D", kNew}, 1},
+        RankCase{"BelowTheLastChangesNothing", {100, 80, 60, 40, 20}, 19, {100, 80, 60, 40, 20}, {"A", "B", "C", "D", "E"}, 0},
+        RankCase{"FirstOnZeros", {0, 0, 0, 0, 0}, 120, {120, 0, 0, 0, 0}, {kNew, "A", "B", "C", "D"}, 5},
+        RankCase{"ZeroOnZerosStandsAboveOlderZeros", {0, 0, 0, 0, 0}, 0, {0, 0, 0, 0, 0}, {kNew, "A", "B", "C", "D"}, 5},
+        RankCase{"NegativeOnZerosChangesNothing", {0, 0, 0, 0, 0}, -5, {0, 0, 0, 0, 0}, {"A", "B", "C", "D", "E"}, 0},
+        RankCase{"NegativeAboveLowerNegatives", {10, 0, -3, -20, -30}, -5, {10, 0, -3, -5, -20}, {"A", "B", "C", kNew, "D"}, 2},
+        RankCase{"Extremes", {std::numeric_limits<std::int32_t>::max(), 0, 0, 0, std::numeric_limits<std::int32_t>::min()},
+                 std::numeric_limits<std::int32_t>::min(),
+                 {std::numeric_limits<std::int32_t>::max(), 0, 0, 0, std::numeric_limits<std::int32_t>::min()},
+                 {"A", "B", "C", "D", kNew}, 1}),
+    caseName);
+
+TEST(ScoreTable, RefusesSlotsOutsideZeroToFive)
+{
+    ScoreTable table;
+    EXPECT_NO_THROW(table.HighScores(5));
+    EXPECT_THROW(table.HighScores(6), std::out_of_range);
+    EXPECT_THROW(table.HighPass(6), std::out_of_range);
+}
+
+TEST(ScoreTable, StartsAsZerosWithEmptyCodes)
+{
+    const ScoreTable table;
+    for (std::size_t n = 0; n < ScoreTable::kSlots; ++n) {
+        EXPECT_EQ(table.HighScores(n), 0);
+        EXPECT_EQ(table.HighPass(n), "");
+    }
+}
+
+}  // namespace saihan::test

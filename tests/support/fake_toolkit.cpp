@@ -1,0 +1,151 @@
+#include "fake_toolkit.h"
+
+namespace saihan::test {
+
+namespace {
+
+std::string timerName(Timer timer)
+{
+    return timer == Timer::Timer1 ? "Timer1" : "Timer2";
+}
+
+std::string menuName(MenuItem item)
+{
+    return item == MenuItem::mnuFileS ? "mnuFileS" : "mnuFileH";
+}
+
+std::string button(int index)
+{
+    return "Command1(" + std::to_string(index) + ")";
+}
+
+std::string flag(bool on)
+{
+    return on ? "1" : "0";
+}
+
+}  // namespace
+
+std::string labelName(Label label)
+{
+    switch (label) {
+    case Label::Label1: return "Label1";
+    case Label::Label2: return "Label2";
+    case Label::Label3: return "Label3";
+    }
+    return "?";
+}
+
+void FakeToolkit::record(std::string entry)
+{
+    log.push_back(std::move(entry));
+}
+
+void FakeToolkit::setCaption(Label label, std::string_view text)
+{
+    captions[label] = std::string(text);
+    record(labelName(label) + ".caption=" + std::string(text));
+}
+
+void FakeToolkit::setFontSize(Label label, int points)
+{
+    fontSizes[label] = points;
+    record(labelName(label) + ".font=" + std::to_string(points));
+}
+
+void FakeToolkit::setForeColor(Label label, Rgb colour)
+{
+    colours[label] = colour;
+    record(labelName(label) + ".colour=" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+           std::to_string(colour.blue));
+}
+
+void FakeToolkit::setButtonCaption(int index, std::string_view text)
+{
+    buttonCaptions.at(static_cast<std::size_t>(index)) = std::string(text);
+    record(button(index) + ".caption=" + std::string(text));
+}
+
+void FakeToolkit::setButtonVisible(int index, bool visible)
+{
+    buttonVisible.at(static_cast<std::size_t>(index)) = visible;
+    record(button(index) + ".visible=" + flag(visible));
+}
+
+void FakeToolkit::setBarValue(float value)
+{
+    bar = value;
+    record("bar.value=" + std::to_string(static_cast<int>(value)));
+}
+
+void FakeToolkit::setBarVisible(bool visible)
+{
+    barVisible = visible;
+    record("bar.visible=" + flag(visible));
+}
+
+void FakeToolkit::setTimerInterval(Timer timer, int milliseconds)
+{
+    intervals[timer] = milliseconds;
+    record(timerName(timer) + ".interval=" + std::to_string(milliseconds));
+}
+
+void FakeToolkit::setTimerEnabled(Timer timer, bool on)
+{
+    timerOn[timer] = on;
+    record(timerName(timer) + ".on=" + flag(on));
+}
+
+void FakeToolkit::setMenuEnabled(MenuItem item, bool enabled)
+{
+    menuEnabled[item] = enabled;
+    record(menuName(item) + ".enabled=" + flag(enabled));
+}
+
+void FakeToolkit::runPendingEvents()
+{
+    ++eventRuns;
+    if (log.empty() || log.back() != "events")
+        record("events");
+    std::vector<std::function<void()>> due;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->atClock <= clock && it->atRun <= eventRuns) {
+            due.push_back(std::move(it->event));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& event : due)
+        event();
+}
+
+void FakeToolkit::messageBox(std::string_view text, std::string_view title)
+{
+    messages.emplace_back(std::string(title), std::string(text));
+    record("message=" + std::string(title) + ":" + std::string(text));
+}
+
+void FakeToolkit::endProgram()
+{
+    record("end");
+    throw ProgramEnded{};
+}
+
+void FakeToolkit::Sleep(std::uint32_t milliseconds)
+{
+    ++sleeps;
+    clock += milliseconds;
+}
+
+void FakeToolkit::postAt(std::uint32_t atClock, std::function<void()> event)
+{
+    pending_.push_back({atClock, 0, std::move(event)});
+}
+
+void FakeToolkit::postOnRun(long nth, std::function<void()> event)
+{
+    pending_.push_back({0, eventRuns + nth, std::move(event)});
+}
+
+}  // namespace saihan::test

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ui/toolkit.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace saihan::test {
+
+// Thrown by FakeToolkit::endProgram so a test can watch the program end.
+struct ProgramEnded {};
+
+// Records every operation in order and keeps what the window would show.
+// Time is a counter that only Sleep moves; events wait in a queue until a
+// runPendingEvents call finds them due.
+class FakeToolkit final : public Toolkit {
+public:
+    void setCaption(Label label, std::string_view text) override;
+    void setFontSize(Label label, int points) override;
+    void setForeColor(Label label, Rgb colour) override;
+    void setButtonCaption(int index, std::string_view text) override;
+    void setButtonVisible(int index, bool visible) override;
+    void setBarValue(float value) override;
+    float barValue() const override { return bar; }
+    void setBarVisible(bool visible) override;
+    void setTimerInterval(Timer timer, int milliseconds) override;
+    void setTimerEnabled(Timer timer, bool on) override;
+    void setMenuEnabled(MenuItem item, bool enabled) override;
+    void runPendingEvents() override;
+    void messageBox(std::string_view text, std::string_view title) override;
+    [[noreturn]] void endProgram() override;
+    std::uint32_t timeGetTime() override { return clock; }
+    void Sleep(std::uint32_t milliseconds) override;
+    std::string programFolder() override { return folder; }
+
+    // An event that becomes pending once the clock reaches `atClock`.
+    void postAt(std::uint32_t atClock, std::function<void()> event);
+    // An event that becomes pending at the `nth` runPendingEvents from now (1 = next).
+    void postOnRun(long nth, std::function<void()> event);
+
+    std::map<Label, std::string> captions;
+    std::map<Label, int> fontSizes;
+    std::map<Label, Rgb> colours;
+    std::array<std::string, 3> buttonCaptions{};
+    std::array<bool, 3> buttonVisible{true, true, true};
+    float bar = 0;
+    bool barVisible = true;
+    std::map<Timer, int> intervals;
+    std::map<Timer, bool> timerOn;
+    std::map<MenuItem, bool> menuEnabled{{MenuItem::mnuFileS, true}, {MenuItem::mnuFileH, true}};
+
+    // Operations as "Label1.caption=3", "Timer1.on=1", "events" (one entry for
+    // a run of consecutive runPendingEvents calls), "message=TITLE:TEXT", "end".
+    std::vector<std::string> log;
+    std::vector<std::pair<std::string, std::string>> messages;  // title, text
+
+    std::uint32_t clock = 0;
+    std::string folder;
+    long eventRuns = 0;
+    long sleeps = 0;
+
+private:
+    struct Pending {
+        std::uint32_t atClock;
+        long atRun;
+        std::function<void()> event;
+    };
+
+    void record(std::string entry);
+
+    std::deque<Pending> pending_;
+};
+
+std::string labelName(Label label);
+
+}  // namespace saihan::test

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "fake_toolkit.h"
+#include "scripted_random.h"
+#include "temp_folder.h"
+
+#include "game/game.h"
+#include "scores/score_table.h"
+
+#include <gtest/gtest.h>
+
+namespace saihan::test {
+
+// A game on the fake toolkit, its score file in a fresh folder.
+class GameFixture : public ::testing::Test {
+public:
+    GameFixture() { toolkit.folder = folder.path().string(); }
+
+    // Runs the whole countdown; the fake clock makes it instant.
+    void start() { game.mnuFileS_Click(0); }
+    void startWithQuestion(int word, int ink)
+    {
+        random.question(word, ink);
+        start();
+    }
+
+    // A timer's Timer event comes only while it is on.
+    void tick(Timer timer)
+    {
+        if (!toolkit.timerOn[timer])
+            return;
+        if (timer == Timer::Timer1)
+            game.Timer1_Timer();
+        else
+            game.Timer2_Timer();
+    }
+    void tickBoth()
+    {
+        tick(Timer::Timer1);
+        tick(Timer::Timer2);
+    }
+
+    // What choosing a menu item does: nothing while the item is disabled.
+    void chooseStart()
+    {
+        if (toolkit.menuEnabled[MenuItem::mnuFileS])
+            game.mnuFileS_Click(0);
+    }
+    void chooseExit() { toolkit.endProgram(); }
+
+    // Plays to the 31st clock tick, which ends the game.
+    void playOut()
+    {
+        for (int i = 0; i < 31 && game.record().GameState == State::Playing; ++i)
+            tickBoth();
+    }
+
+    TempFolder folder;
+    FakeToolkit toolkit;
+    ScriptedRandom random;
+    ScoreTable table;
+    Game game{toolkit, random, table};
+};
+
+}  // namespace saihan::test
