@@ -3,12 +3,14 @@
 #include "scores/score_table.h"
 #include "ui/main_window.h"
 #include "ui/qt_toolkit.h"
+#include "ui/ui_font.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    saihan::useJapaneseUiFont();
 
     saihan::MainForm form;
     saihan::QtToolkit toolkit(form);

@@ -16,6 +16,17 @@ constexpr int kRowTop = twips(240);
 constexpr int kRowStep = twips(360);
 constexpr QRect kScorePlace = twipsRect(480, 240, 1215, 255);
 
+// The longest scores are wider than their box; the box grows to the left so
+// every digit shows and the right edge stays where all rows end.
+void growLeftToFit(QLabel& label)
+{
+    const int needed = label.sizeHint().width();
+    if (needed <= label.width())
+        return;
+    const QRect box = label.geometry();
+    label.setGeometry(box.right() + 1 - needed, box.top(), needed, box.height());
+}
+
 }  // namespace
 
 QString scoreCaption(std::int32_t score)
@@ -52,8 +63,10 @@ HighScoreForm::HighScoreForm(const ScoreTable& table)
 
 void HighScoreForm::Form_Load(const ScoreTable& table)
 {
-    for (std::size_t n = 0; n < Scorelabel.size(); ++n)
+    for (std::size_t n = 0; n < Scorelabel.size(); ++n) {
         Scorelabel[n]->setText(scoreCaption(table.HighScores(n)));
+        growLeftToFit(*Scorelabel[n]);
+    }
 }
 
 void HighScoreForm::keyPressEvent(QKeyEvent* event)

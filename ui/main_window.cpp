@@ -23,7 +23,7 @@ constexpr int kTickMs = 1000;
 QLabel* makeLabel(QWidget* parent, const QString& caption, QRect place, Qt::Alignment alignment, bool autoSize)
 {
     auto* label = new QLabel(caption, parent);
-    label->setAlignment(alignment | Qt::AlignTop);
+    label->setAlignment(alignment);
     label->setGeometry(place);
     if (autoSize)
         label->adjustSize();
@@ -43,14 +43,14 @@ MainForm::MainForm()
     client->setFixedSize(twips(2805), twips(2565));
     setCentralWidget(client);
 
-    Label1 = makeLabel(client, QStringLiteral("Label1"), twipsRect(240, 120, 1575, 1335), Qt::AlignHCenter, false);
+    Label1 = makeLabel(client, QStringLiteral("Label1"), twipsRect(240, 120, 1575, 1335), Qt::AlignCenter, false);
     QPalette black = Label1->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     Label1->setPalette(black);
-    Label4 = makeLabel(client, QStringLiteral("スコア"), twipsRect(2160, 120, 495, 180), Qt::AlignHCenter, true);
-    Label2 = makeLabel(client, QStringLiteral("0"), twipsRect(2040, 360, 615, 255), Qt::AlignRight, false);
-    Label5 = makeLabel(client, QStringLiteral("残り時間"), twipsRect(2040, 720, 705, 180), Qt::AlignHCenter, true);
-    Label3 = makeLabel(client, QStringLiteral("30"), twipsRect(2490, 960, 195, 180), Qt::AlignHCenter, true);
+    Label4 = makeLabel(client, QStringLiteral("スコア"), twipsRect(2160, 120, 495, 180), Qt::AlignHCenter | Qt::AlignTop, true);
+    Label2 = makeLabel(client, QStringLiteral("0"), twipsRect(2040, 360, 615, 255), Qt::AlignRight | Qt::AlignTop, false);
+    Label5 = makeLabel(client, QStringLiteral("残り時間"), twipsRect(2040, 720, 705, 180), Qt::AlignHCenter | Qt::AlignTop, true);
+    Label3 = makeLabel(client, QStringLiteral("30"), twipsRect(2490, 960, 195, 180), Qt::AlignHCenter | Qt::AlignTop, true);
 
     ProgressBar1 = new ValueBar(client);
     ProgressBar1->setGeometry(twipsRect(480, 1680, 1815, 255));

@@ -9,7 +9,7 @@ namespace saihan {
 class MainForm;
 
 // The toolkit on the real widgets of a MainForm.
-class QtToolkit final : public Toolkit {
+class QtToolkit : public Toolkit {
 public:
     explicit QtToolkit(MainForm& form);
 

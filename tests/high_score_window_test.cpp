@@ -1,0 +1,152 @@
+#include "support/case_name.h"
+#include "support/window_fixture.h"
+
+#include "ui/high_score_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace saihan::test {
+
+struct RowsCase {
+    const char* name;
+    std::array<std::int32_t, 5> scores;
+    std::array<const char*, 5> shown;
+};
+
+class HighScoreRowsTest : public ::testing::TestWithParam<RowsCase> {};
+
+TEST_P(HighScoreRowsTest, ListsSlotsZeroToFourWithPoints)
+{
+    ScoreTable table;
+    for (std::size_t n = 0; n < 5; ++n)
+        table.HighScores(n) = GetParam().scores[n];
+    table.HighScores(5) = 424242;
+    HighScoreForm form(table);
+    for (std::size_t n = 0; n < 5; ++n) {
+        EXPECT_EQ(form.Scorelabel[n]->text(), QString::fromUtf8(GetParam().shown[n])) << "row " << n;
+        EXPECT_EQ(form.Label1[n]->text(), QString::number(n + 1));
+    }
+}
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, HighScoreRowsTest,
+    ::testing::Values(RowsCase{"Zeros", {0, 0, 0, 0, 0}, {"0 点", "0 点", "0 点", "0 点", "0 点"}},
+                      RowsCase{"Negatives", {120, 0, -5, -15, -300}, {"120 点", "0 点", "-5 点", "-15 点", "-300 点"}},
+                      RowsCase{"Extremes", {kMax, 1000000, 0, -1, kMin},
+                               {"2147483647 点", "1000000 点", "0 点", "-1 点", "-2147483648 点"}}),
+    caseName);
+
+TEST(HighScoreForm, LaysOutFiveRowsAndAnOkButtonWithTheFocus)
+{
+    ScoreTable table;
+    table.HighScores(0) = kMin;
+    HighScoreForm form(table);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("HighScore"));
+    EXPECT_EQ(form.size(), QSize(133, 172));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    for (std::size_t n = 0; n < 5; ++n) {
+        const int top = 16 + 24 * static_cast<int>(n);
+        EXPECT_EQ(form.Label1[n]->pos(), QPoint(16, top));
+        const QRect box = form.Scorelabel[n]->geometry();
+        if (n == 0) {
+            EXPECT_GE(box.width(), form.Scorelabel[n]->sizeHint().width()) << "every digit of the smallest score shows";
+            EXPECT_GT(box.left(), form.Label1[n]->geometry().right()) << "clear of the place number";
+        } else {
+            EXPECT_EQ(box, QRect(32, top, 81, 17));
+        }
+        EXPECT_EQ(box.right(), 112) << "scores end at one right edge";
+        EXPECT_EQ(box.height(), 17);
+        EXPECT_TRUE(form.Scorelabel[n]->alignment() & Qt::AlignRight);
+    }
+    EXPECT_EQ(form.OKButton->geometry(), QRect(32, 144, 65, 25));
+    EXPECT_EQ(form.OKButton->text(), QStringLiteral("OK"));
+    EXPECT_FALSE(form.OKButton->isDefault());
+    EXPECT_FALSE(form.OKButton->autoDefault());
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(QApplication::focusWidget(), form.OKButton);
+}
+
+HighScoreForm* openHighScoreForm()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* form = dynamic_cast<HighScoreForm*>(w); form && form->isVisible())
+            return form;
+    }
+    return nullptr;
+}
+
+struct CloseCase {
+    const char* name;
+    void (*close)(HighScoreForm&);
+};
+
+class HighScoreCloseTest : public WindowFixture, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(HighScoreCloseTest, OpensModallyAndLeavesTheMainWindowAsItWas)
+{
+    start();
+    playOut();
+    const QImage before = form.grab().toImage();
+    bool modal = false;
+    QString topScore;
+    QTimer::singleShot(0, &form, [&] {
+        HighScoreForm* dialog = openHighScoreForm();
+        ASSERT_NE(dialog, nullptr);
+        modal = QApplication::activeModalWidget() == dialog && dialog->windowModality() == Qt::ApplicationModal;
+        topScore = dialog->Scorelabel[0]->text();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dialog, &escape);
+        EXPECT_TRUE(dialog->isVisible()) << "Escape is no cancel button";
+        GetParam().close(*dialog);
+    });
+    form.mnuFileH->trigger();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(topScore, QStringLiteral("0 点"));
+    EXPECT_EQ(openHighScoreForm(), nullptr) << "discarded on close";
+    EXPECT_EQ(form.grab().toImage(), before);
+    EXPECT_TRUE(form.mnuFileS->isEnabled());
+    EXPECT_TRUE(form.mnuFileH->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HighScoreCloseTest,
+                         ::testing::Values(CloseCase{"OK", [](HighScoreForm& f) { f.OKButton->click(); }},
+                                           CloseCase{"CloseButton", [](HighScoreForm& f) { f.close(); }}),
+                         caseName);
+
+TEST_F(WindowFixture, HighScoreShowsTheTableAsItIsWhenOpened)
+{
+    random.question(1, 1);
+    start();
+    game.Command1_Click(0);
+    playOut();
+    QString shown;
+    QTimer::singleShot(0, &form, [&] {
+        HighScoreForm* dialog = openHighScoreForm();
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->Scorelabel[0]->text() + "|" + dialog->Scorelabel[1]->text();
+        dialog->close();
+    });
+    form.mnuFileH->trigger();
+    EXPECT_EQ(shown, QStringLiteral("5 点|0 点"));
+}
+
+}  // namespace saihan::test

@@ -1,0 +1,260 @@
+#include "support/case_name.h"
+#include "support/window_fixture.h"
+
+#include "ui/value_bar.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace saihan::test {
+
+struct ControlCase {
+    const char* name;
+    QWidget* (*control)(MainForm&);
+    QRect place;  // for an auto-size label only the top left counts
+    bool autoSize;
+    const char* caption;
+    bool visibleAtStartUp;
+};
+
+QString textOf(QWidget* w)
+{
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<QPushButton*>(w))
+        return button->text();
+    return {};
+}
+
+class ControlLayoutTest : public WindowFixture, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(ControlLayoutTest, StandsWhereTheDesignPutsItWithItsStartUpCaption)
+{
+    const ControlCase& c = GetParam();
+    QWidget* control = c.control(form);
+    if (c.autoSize) {
+        EXPECT_EQ(control->pos(), c.place.topLeft());
+        EXPECT_EQ(control->size(), control->sizeHint()) << "sized to its caption";
+    } else {
+        EXPECT_EQ(control->geometry(), c.place);
+    }
+    EXPECT_TRUE(form.centralWidget()->rect().contains(control->geometry())) << "inside the client area";
+    EXPECT_EQ(textOf(control), QString::fromUtf8(c.caption));
+    EXPECT_EQ(control->isVisible(), c.visibleAtStartUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ControlLayoutTest,
+    ::testing::Values(
+        ControlCase{"Label1", [](MainForm& f) -> QWidget* { return f.Label1; }, {16, 8, 105, 89}, false, "", true},
+        ControlCase{"Label4", [](MainForm& f) -> QWidget* { return f.Label4; }, {144, 8, 33, 12}, true, "スコア", true},
+        ControlCase{"Label2", [](MainForm& f) -> QWidget* { return f.Label2; }, {136, 24, 41, 17}, false, "0", true},
+        ControlCase{"Label5", [](MainForm& f) -> QWidget* { return f.Label5; }, {136, 48, 47, 12}, true, "残り時間", true},
+        ControlCase{"Label3", [](MainForm& f) -> QWidget* { return f.Label3; }, {166, 64, 13, 12}, true, "30", true},
+        ControlCase{"ProgressBar1", [](MainForm& f) -> QWidget* { return f.ProgressBar1; }, {32, 112, 121, 17}, false, "", false},
+        ControlCase{"Command1_0", [](MainForm& f) -> QWidget* { return f.Command1[0]; }, {8, 136, 49, 25}, false, "青", false},
+        ControlCase{"Command1_1", [](MainForm& f) -> QWidget* { return f.Command1[1]; }, {64, 136, 49, 25}, false, "黄", false},
+        ControlCase{"Command1_2", [](MainForm& f) -> QWidget* { return f.Command1[2]; }, {120, 136, 49, 25}, false, "赤", false}),
+    caseName);
+
+TEST_F(WindowFixture, WindowHasAFixedClientAreaAndNoMaximizeButton)
+{
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("彩判"));
+    EXPECT_EQ(form.centralWidget()->size(), QSize(187, 171));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "not resizable";
+    EXPECT_EQ(form.height(), 171 + form.menuBar()->height());
+    const Qt::WindowFlags flags = form.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+}
+
+TEST_F(WindowFixture, WordLabelIsSeventyTwoPointsAndShowsTheWholeWord)
+{
+    game.mnuFileS_Click(0);
+    EXPECT_EQ(form.Label1->font().pointSize(), 72);
+    const QRect word = form.Label1->fontMetrics().tightBoundingRect(QStringLiteral("黄"));
+    EXPECT_LE(word.height(), form.Label1->height());
+    EXPECT_LE(word.width(), form.Label1->width());
+}
+
+TEST_F(WindowFixture, MenuHoldsFourItemsWithAccessLettersAndNoShortcuts)
+{
+    const QList<QAction*> menus = form.menuBar()->actions();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("ﾌｧｲﾙ(&F)"));
+    const QList<QAction*> items = menus[0]->menu()->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0], form.mnuFileS);
+    EXPECT_EQ(items[1], form.mnuFileH);
+    EXPECT_EQ(items[2], form.mnuFileL);
+    EXPECT_EQ(items[3], form.mnuFileE);
+    EXPECT_EQ(form.mnuFileS->text(), QStringLiteral("ゲーム開始(&S)"));
+    EXPECT_EQ(form.mnuFileH->text(), QStringLiteral("HighScore"));
+    EXPECT_TRUE(form.mnuFileL->isSeparator());
+    EXPECT_EQ(form.mnuFileE->text(), QStringLiteral("終了(&X)"));
+    for (QAction* item : items) {
+        EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
+        EXPECT_FALSE(item->isCheckable());
+    }
+}
+
+struct MenuState {
+    bool start;
+    bool highScore;
+    bool exit;
+    friend bool operator==(const MenuState&, const MenuState&) = default;
+    friend void PrintTo(const MenuState& m, std::ostream* os)
+    {
+        *os << "start=" << m.start << " highScore=" << m.highScore << " exit=" << m.exit;
+    }
+};
+
+TEST_F(WindowFixture, MenuItemsAreLiveAsTheGameAllows)
+{
+    auto menu = [&] { return MenuState{form.mnuFileS->isEnabled(), form.mnuFileH->isEnabled(), form.mnuFileE->isEnabled()}; };
+    EXPECT_EQ(menu(), (MenuState{true, true, true})) << "idle";
+    MenuState countdown{};
+    QTimer::singleShot(0, &form, [&] { countdown = menu(); });
+    start();
+    EXPECT_EQ(countdown, (MenuState{false, false, true})) << "countdown";
+    EXPECT_EQ(menu(), (MenuState{true, false, true})) << "playing";
+    playOut();
+    EXPECT_EQ(menu(), (MenuState{true, true, true})) << "over";
+}
+
+TEST_F(WindowFixture, TabGoesThroughTheButtonsInOrderAndSpaceAnswers)
+{
+    random.question(1, 2);
+    start();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Command1[0]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.Command1[1]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.Command1[2]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.Command1[0]) << "only the buttons take the focus";
+
+    QTest::keyClick(form.Command1[0], Qt::Key_Return);
+    EXPECT_EQ(game.record().Score, 0) << "Return presses no button";
+    form.Command1[1]->setFocus();
+    QTest::keyClick(form.Command1[1], Qt::Key_Space);
+    EXPECT_EQ(game.record().Score, 5) << "Space answers with the focused button";
+    EXPECT_EQ(form.Label2->text(), QStringLiteral("5"));
+}
+
+TEST_F(WindowFixture, ClickingAHiddenButtonDoesNothing)
+{
+    QTest::mouseClick(form.Command1[0], Qt::LeftButton);
+    EXPECT_EQ(game.record().Score, 0);
+    EXPECT_EQ(form.Label2->text(), QStringLiteral("0"));
+}
+
+TEST_F(WindowFixture, BarKeepsItsValueExactlyAndShowsNoText)
+{
+    toolkit.setBarValue(4.0f);
+    EXPECT_EQ(toolkit.barValue(), 4.0f);
+    EXPECT_EQ(form.ProgressBar1->value(), 4);
+    toolkit.setBarValue(2.5f);
+    EXPECT_EQ(toolkit.barValue(), 2.5f);
+    EXPECT_EQ(form.ProgressBar1->minimum(), 0);
+    EXPECT_EQ(form.ProgressBar1->maximum(), 10);
+    EXPECT_FALSE(form.ProgressBar1->isTextVisible());
+}
+
+TEST_F(WindowFixture, TimersArePreciseAndSwitchingOnAgainKeepsTheirPeriod)
+{
+    EXPECT_EQ(form.Timer1.timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(form.Timer2.timerType(), Qt::PreciseTimer);
+    toolkit.setTimerEnabled(Timer::Timer1, true);
+    const int id = form.Timer1.timerId();
+    toolkit.setTimerEnabled(Timer::Timer1, true);
+    EXPECT_EQ(form.Timer1.timerId(), id) << "not restarted";
+    EXPECT_EQ(form.Timer1.interval(), 1000);
+    toolkit.setTimerEnabled(Timer::Timer1, false);
+    EXPECT_FALSE(form.Timer1.isActive());
+}
+
+TEST_F(WindowFixture, QuestionShowsTheWordInItsInk)
+{
+    random.question(3, 1);
+    start();
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("赤"));
+    EXPECT_EQ(form.Label1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_TRUE(form.Command1[2]->isVisible());
+    EXPECT_TRUE(form.ProgressBar1->isVisible());
+    EXPECT_TRUE(form.Timer1.isActive());
+    EXPECT_TRUE(form.Timer2.isActive());
+}
+
+// Exits end the whole process, so each runs in a child of its own.
+struct ExitCase {
+    const char* name;
+    void (*arrange)(WindowFixture&);  // brings the game to its state, then schedules the exit
+};
+
+void closeWindowSoon(WindowFixture& t)
+{
+    QTimer::singleShot(0, &t.form, [&t] { t.form.close(); });
+}
+
+void chooseExitSoon(WindowFixture& t)
+{
+    QTimer::singleShot(0, &t.form, [&t] { t.form.mnuFileE->trigger(); });
+}
+
+class ExitTest : public WindowFixture, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitTest, EndsTheProgramAtOnce)
+{
+    EXPECT_EXIT(
+        {
+            GetParam().arrange(*this);
+            QTest::qWait(100);
+            std::fputs("still running\n", stderr);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ExitTest,
+    ::testing::Values(ExitCase{"CloseWhenIdle", [](WindowFixture& t) { closeWindowSoon(t); }},
+                      ExitCase{"ExitWhenIdle", [](WindowFixture& t) { chooseExitSoon(t); }},
+                      ExitCase{"CloseDuringCountdown",
+                               [](WindowFixture& t) {
+                                   closeWindowSoon(t);
+                                   t.start();
+                                   std::fputs("countdown went on\n", stderr);
+                               }},
+                      ExitCase{"ExitDuringCountdown",
+                               [](WindowFixture& t) {
+                                   chooseExitSoon(t);
+                                   t.start();
+                                   std::fputs("countdown went on\n", stderr);
+                               }},
+                      ExitCase{"CloseDuringPlay",
+                               [](WindowFixture& t) {
+                                   t.start();
+                                   closeWindowSoon(t);
+                               }},
+                      ExitCase{"ExitWhenOver",
+                               [](WindowFixture& t) {
+                                   t.start();
+                                   t.playOut();
+                                   chooseExitSoon(t);
+                               }}),
+    caseName);
+
+}  // namespace saihan::test

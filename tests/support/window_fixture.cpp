@@ -1,0 +1,23 @@
+#include "window_fixture.h"
+
+#include <QTest>
+
+namespace saihan::test {
+
+WindowFixture::WindowFixture()
+{
+    folder.write("");
+    toolkit.folder = folder.path().string();
+    form.connectTo(game, table, toolkit);
+    form.Form_Load();
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+}
+
+void WindowFixture::playOut()
+{
+    for (int i = 0; i < 31; ++i)
+        game.Timer2_Timer();
+}
+
+}  // namespace saihan::test

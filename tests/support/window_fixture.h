@@ -1,0 +1,45 @@
+#pragma once
+
+#include "scripted_random.h"
+#include "temp_folder.h"
+
+#include "game/game.h"
+#include "scores/score_table.h"
+#include "ui/main_window.h"
+#include "ui/qt_toolkit.h"
+
+#include <gtest/gtest.h>
+
+namespace saihan::test {
+
+// The real toolkit, with the score file in a test folder and a clock that
+// Sleep moves, so a countdown runs the real event loop without waiting.
+class TestQtToolkit final : public QtToolkit {
+public:
+    using QtToolkit::QtToolkit;
+    std::string programFolder() override { return folder; }
+    std::uint32_t timeGetTime() override { return clock; }
+    void Sleep(std::uint32_t milliseconds) override { clock += milliseconds; }
+
+    std::string folder;
+    std::uint32_t clock = 0;
+};
+
+// A shown main window wired to a game, as start-up leaves it.
+class WindowFixture : public ::testing::Test {
+public:
+    WindowFixture();
+
+    void start() { form.mnuFileS->trigger(); }
+    // Plays the clock out; the 31st tick ends the game.
+    void playOut();
+
+    TempFolder folder;
+    MainForm form;
+    TestQtToolkit toolkit{form};
+    ScriptedRandom random;
+    ScoreTable table;
+    Game game{toolkit, random, table};
+};
+
+}  // namespace saihan::test
