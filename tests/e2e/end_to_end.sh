@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Plays one whole game of the real program in a private X server with real
+# X input, then checks the score file; then starts it without a score file.
+# Usage: end_to_end.sh PROGRAM ARTEFACT_DIR
+set -euo pipefail
+program=$1
+artefacts=$2
+mkdir -p "$artefacts"
+work=$(mktemp -d)
+xpid= gpid=
+cleanup() {
+  [[ -n $gpid ]] && kill "$gpid" 2>/dev/null || true
+  [[ -n $xpid ]] && kill "$xpid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# -displayfd lets the server pick a free display number.
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
+xpid=$!
+read -r display <"$work/displayfd"
+export DISPLAY=:$display
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+window_of() {  # TITLE PID: the visible window of PID titled exactly TITLE
+  local _ wid
+  for _ in $(seq 100); do
+    wid=$(xdotool search --all --onlyvisible --pid "$2" --name "^$1\$" 2>/dev/null | tail -n 1) || true
+    [[ -n $wid ]] && { echo "$wid"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+ended_within() {  # SECONDS: whether the game process has ended by then
+  local _
+  for _ in $(seq $(($1 * 10))); do
+    kill -0 "$gpid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The colour of the word's ink: 1 blue, 2 yellow, 3 red, or nothing.
+ink_of() {
+  import -window "$1" -crop "105x89+16+$((menubar + 8))" +repage "$work/word.png"
+  local colours
+  colours=$(convert "$work/word.png" -unique-colors txt:- 2>/dev/null)
+  if grep -qi '#0000FF' <<<"$colours"; then echo 1
+  elif grep -qi '#FFFF00' <<<"$colours"; then echo 2
+  elif grep -qi '#FF0000' <<<"$colours"; then echo 3
+  fi
+}
+
+# --- A whole game -----------------------------------------------------------
+game=$work/game
+mkdir "$game"
+cp "$program" "$game/saihan"
+: >"$game/score.dat"
+"$game/saihan" 2>"$work/game.log" &
+gpid=$!
+wid=$(window_of 彩判 "$gpid") || fail "no main window"
+height=$(xwininfo -id "$wid" | sed -n 's/.*Height: //p')
+menubar=$((height - 171))
+xdotool windowfocus --sync "$wid"
+xdotool key --window "$wid" alt+f
+sleep 0.3
+xdotool key --window "$wid" s
+sleep 3.5
+
+# Answer a few questions right: find the ink, click its button's centre.
+right=0
+for _ in 1 2 3 4 5 6; do
+  ink=$(ink_of "$wid")
+  [[ -n $ink ]] || { sleep 0.2; continue; }
+  x=$((8 + (ink - 1) * 56 + 24))
+  y=$((menubar + 136 + 12))
+  xdotool mousemove --window "$wid" "$x" "$y" click 1
+  right=$((right + 1))
+  sleep 0.4
+done
+[[ $right -ge 3 ]] || fail "could not read the word's ink ($right answers)"
+import -window "$wid" "$artefacts/saihan.png"
+
+for _ in $(seq 400); do
+  [[ -s $game/score.dat ]] && break
+  sleep 0.1
+done
+[[ -s $game/score.dat ]] || fail "score.dat not written after the game"
+sleep 0.5
+mapfile -t lines < <(sed 's/\r$/<CR>/' "$game/score.dat")
+[[ ${#lines[@]} -eq 5 ]] || fail "score.dat has ${#lines[@]} lines, not 5"
+[[ $(tr -cd '\r' <"$game/score.dat" | wc -c) -eq 5 ]] || fail "score.dat lines do not all end in CR LF"
+for line in "${lines[@]}"; do
+  [[ $line =~ ^(\ [0-9]+\ |-[0-9]+\ )[a-z0-9-]*\<CR\>$ ]] || fail "bad line: $line"
+done
+[[ ${lines[0]} =~ ^\ ([1-9][0-9]*)\ [a-z]{6}\<CR\>$ ]] || fail "first line holds no positive score: ${lines[0]}"
+for n in 1 2 3 4; do
+  [[ ${lines[n]} == " 0 <CR>" ]] || fail "line $n is not an empty slot: ${lines[n]}"
+done
+echo "game scored ${BASH_REMATCH[1]} with $right right answers"
+
+xdotool key --window "$wid" alt+f
+sleep 0.3
+# The program ends on the key press; the release then finds no window.
+xdotool key --window "$wid" x 2>/dev/null || true
+ended_within 5 || fail "終了(&X) did not end the program"
+gpid=
+
+# --- No score file ----------------------------------------------------------
+bare=$work/bare
+mkdir "$bare"
+cp "$program" "$bare/saihan"
+"$bare/saihan" 2>>"$work/game.log" &
+gpid=$!
+box=$(window_of エラー "$gpid") || fail "no エラー box without score.dat"
+if xdotool search --all --onlyvisible --pid "$gpid" --name '^彩判$' >/dev/null 2>&1; then
+  fail "the main window showed although score.dat is missing"
+fi
+xdotool windowfocus --sync "$box"
+xdotool key --window "$box" Return 2>/dev/null || true
+ended_within 5 || fail "the program went on after the error box"
+gpid=
+if grep -q . "$work/game.log"; then
+  grep -v 'XDG_RUNTIME_DIR' "$work/game.log" >&2 || true
+fi
+echo "end-to-end: passed"
