@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace saihan::test {
 
 // The real toolkit, with the score file in a test folder and a clock that
@@ -20,9 +22,19 @@ public:
     std::string programFolder() override { return folder; }
     std::uint32_t timeGetTime() override { return clock; }
     void Sleep(std::uint32_t milliseconds) override { clock += milliseconds; }
+    // Lets a test queue an event just before the nth run of pending events.
+    void runPendingEvents() override
+    {
+        ++runs;
+        if (beforeRun)
+            beforeRun(runs);
+        QtToolkit::runPendingEvents();
+    }
 
     std::string folder;
     std::uint32_t clock = 0;
+    long runs = 0;
+    std::function<void(long)> beforeRun;
 };
 
 // A shown main window wired to a game, as start-up leaves it.
