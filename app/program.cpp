@@ -1,0 +1,16 @@
+#include "app/program.h"
+
+namespace saihan {
+
+Program::Program()
+{
+    form.connectTo(game, table, toolkit);
+}
+
+void Program::startUp()
+{
+    form.Form_Load();
+    form.show();
+}
+
+}  // namespace saihan

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/clock_random.h"
+#include "game/game.h"
+#include "scores/score_table.h"
+#include "ui/main_window.h"
+#include "ui/qt_toolkit.h"
+
+namespace saihan {
+
+// The whole game wired together: the window, its toolkit, the random source,
+// the high-score table and the game. Needs a QApplication.
+struct Program {
+    Program();
+
+    // The window's Load (reset, then the score file), then the first show.
+    void startUp();
+
+    MainForm form;
+    QtToolkit toolkit{form};
+    ClockRandom random;
+    ScoreTable table;
+    Game game{toolkit, random, table};
+};
+
+}  // namespace saihan

@@ -1,0 +1,162 @@
+// The game itself with measuring hooks, for bench/run.sh. Modes:
+//   first-paint   start up, quit right after the main window's first paint
+//   game          play one game with no input: countdown and game CPU, tick
+//                 intervals of both timers, first question to the end
+//   clicks N      answer N questions right with synthetic clicks: click to
+//                 the end of the word label's next paint
+#include "app/program.h"
+#include "first_paint.h"
+#include "ui/ui_font.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double cpuMs()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto toMs = [](timeval t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return toMs(usage.ru_utime) + toMs(usage.ru_stime);
+}
+
+void printSeries(const char* name, std::vector<double> values)
+{
+    std::printf("%s", name);
+    for (double v : values)
+        std::printf(" %.3f", v);
+    std::printf("\n");
+}
+
+std::vector<double> intervalErrors(const std::vector<Clock::time_point>& ticks)
+{
+    std::vector<double> errors;
+    for (std::size_t i = 1; i < ticks.size(); ++i)
+        errors.push_back(std::abs(ms(ticks[i] - ticks[i - 1]) - 1000.0));
+    return errors;
+}
+
+// Times each paint of a widget, including the paint itself.
+class PaintClock : public QObject {
+public:
+    explicit PaintClock(QWidget& widget) : widget_(widget) { widget.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &widget_ || event->type() != QEvent::Paint || inside_)
+            return false;
+        inside_ = true;
+        static_cast<QObject&>(widget_).event(event);  // paint now, to time its end
+        inside_ = false;
+        lastPainted = Clock::now();
+        ++paints;
+        return true;
+    }
+
+    Clock::time_point lastPainted;
+    long paints = 0;
+
+private:
+    QWidget& widget_;
+    bool inside_ = false;
+};
+
+void playOneGame(saihan::Program& program)
+{
+    std::vector<Clock::time_point> timer1;
+    std::vector<Clock::time_point> timer2;
+    Clock::time_point firstQuestion;
+    double cpuAtFirstQuestion = 0;
+    // Connected after the game's own handlers, so these see the tick's result.
+    QObject::connect(&program.form.Timer1, &QTimer::timeout, [&] { timer1.push_back(Clock::now()); });
+    QObject::connect(&program.form.Timer2, &QTimer::timeout, [&] {
+        timer2.push_back(Clock::now());
+        if (program.game.record().GameState != saihan::State::Over)
+            return;
+        const double gameMs = ms(Clock::now() - firstQuestion);
+        std::printf("game_cpu_percent %.3f\n", 100.0 * (cpuMs() - cpuAtFirstQuestion) / gameMs);
+        std::printf("game_length_ms %.3f\n", gameMs);
+        printSeries("timer1_error_ms", intervalErrors(timer1));
+        printSeries("timer2_error_ms", intervalErrors(timer2));
+        QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    });
+    QTimer::singleShot(100, [&] {
+        const double cpu = cpuMs();
+        const Clock::time_point start = Clock::now();
+        program.form.mnuFileS->trigger();
+        firstQuestion = Clock::now();
+        cpuAtFirstQuestion = cpuMs();
+        std::printf("countdown_cpu_percent %.3f\n", 100.0 * (cpuAtFirstQuestion - cpu) / ms(firstQuestion - start));
+        std::fflush(stdout);
+    });
+    QApplication::exec();
+}
+
+void answerQuestions(saihan::Program& program, int count)
+{
+    PaintClock painted(*program.form.Label1);
+    QTimer::singleShot(100, [&] {
+        program.form.mnuFileS->trigger();
+        std::vector<double> latencies;
+        while (static_cast<int>(latencies.size()) < count && program.game.record().GameState == saihan::State::Playing) {
+            const QString word = program.form.Label1->text();
+            const QColor ink = program.form.Label1->palette().color(QPalette::WindowText);
+            const int button = program.game.record().AnswerInk - 1;
+            const long paintsBefore = painted.paints;
+            const Clock::time_point clicked = Clock::now();
+            QTest::mouseClick(program.form.Command1[static_cast<std::size_t>(button)], Qt::LeftButton);
+            // The same word in the same ink needs no repaint.
+            if (program.form.Label1->text() == word &&
+                program.form.Label1->palette().color(QPalette::WindowText) == ink)
+                continue;
+            while (painted.paints == paintsBefore)
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            latencies.push_back(ms(painted.lastPainted - clicked));
+        }
+        printSeries("click_to_paint_ms", latencies);
+        QCoreApplication::quit();
+    });
+    QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    saihan::useJapaneseUiFont();
+    saihan::Program program;
+    const std::string mode = argc > 1 ? argv[1] : "first-paint";
+
+    if (mode == "first-paint") {
+        QuitAfterFirstPaint quit(program.form);
+        program.startUp();
+        return QApplication::exec();
+    }
+    program.startUp();
+    if (mode == "game")
+        playOneGame(program);
+    else if (mode == "clicks")
+        answerQuestions(program, argc > 2 ? std::atoi(argv[2]) : 200);
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Builds in Release and measures the game beside a bare-Qt floor; prints one
+# table, goals beside the figures. Runs under the current X display, or starts
+# a private Xvfb when there is none. BENCH_RUNS (start-up runs, default 15) and
+# BENCH_GAMES (whole games, default 3) set the sample sizes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+install_missing "${saihan_packages[@]}" xvfb
+build_preset default --target saihan_probe bench_floor score_file_bench >/dev/null
+
+runs=${BENCH_RUNS:-15}
+games=${BENCH_GAMES:-3}
+work=$(mktemp -d)
+xpid=
+trap '[[ -n $xpid ]] && kill "$xpid" 2>/dev/null; rm -rf "$work"' EXIT
+if [[ -z ${DISPLAY:-} ]]; then
+  mkfifo "$work/displayfd"
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
+  xpid=$!
+  read -r display <"$work/displayfd"
+  export DISPLAY=:$display
+fi
+export QT_QPA_PLATFORM=xcb
+
+# The probe runs from a folder of its own, with an empty score file.
+cp build/bench/saihan_probe build/bench/bench_floor "$work/"
+: >"$work/score.dat"
+
+stats() {  # prints "median max" of the numbers on stdin
+  sort -g | awk '{a[NR]=$1} END {if (NR == 0) {print "- -"; exit} printf "%.3f %.3f\n", a[int((NR+1)/2)], a[NR]}'
+}
+series() {  # NAME FILE: the numbers of the line NAME in FILE, one a line
+  grep "^$1 " "$2" | tr ' ' '\n' | tail -n +2
+}
+
+echo "measuring start-up ($runs runs each)..." >&2
+: >"$work/startup"
+for _ in $(seq "$runs"); do
+  for program in saihan_probe bench_floor; do
+    start=$EPOCHREALTIME
+    rss=$("$work/$program" 2>/dev/null | sed -n 's/^rss_kb //p')
+    end=$EPOCHREALTIME
+    echo "$program $(awk -v s="$start" -v e="$end" 'BEGIN {printf "%.3f", (e - s) * 1000}') $rss" >>"$work/startup"
+  done
+done
+
+echo "playing $games whole games with no input (about 35 s each)..." >&2
+: >"$work/games"
+for _ in $(seq "$games"); do
+  "$work/saihan_probe" game 2>/dev/null >>"$work/games"
+  "$work/bench_floor" sleep-loop >>"$work/games"
+done
+
+echo "answering questions with synthetic clicks..." >&2
+"$work/saihan_probe" clicks 300 2>/dev/null >"$work/clicks"
+
+echo "loading and saving the score file..." >&2
+build/bench/score_file_bench 1000 >"$work/scorefile"
+
+read -r start_med start_max < <(awk '$1 == "saihan_probe" {print $2}' "$work/startup" | stats)
+read -r floor_med floor_max < <(awk '$1 == "bench_floor" {print $2}' "$work/startup" | stats)
+read -r rss_med rss_max < <(awk '$1 == "saihan_probe" {print $3}' "$work/startup" | stats)
+read -r frss_med frss_max < <(awk '$1 == "bench_floor" {print $3}' "$work/startup" | stats)
+read -r cd_med cd_max < <(series countdown_cpu_percent "$work/games" | stats)
+read -r sleep_med sleep_max < <(series sleep_loop_cpu_percent "$work/games" | stats)
+read -r gc_med gc_max < <(series game_cpu_percent "$work/games" | stats)
+read -r t1_med t1_max < <(series timer1_error_ms "$work/games" | stats)
+read -r t2_med t2_max < <(series timer2_error_ms "$work/games" | stats)
+read -r len_med len_max < <(series game_length_ms "$work/games" | stats)
+len_min=$(series game_length_ms "$work/games" | sort -g | head -n 1)
+read -r click_med click_max < <(series click_to_paint_ms "$work/clicks" | stats)
+clicks=$(series click_to_paint_ms "$work/clicks" | wc -l)
+read -r file_med file_max < <(series load_save_ms "$work/scorefile" | stats)
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+verdict() { awk "BEGIN {exit !($1)}" && echo ok || echo MISSED; }
+
+printf '\n%-44s %12s %12s %12s %7s  %-22s %s\n' figure median max floor ratio goal ""
+row() { printf '%-44s %12s %12s %12s %7s  %-22s %s\n' "$@"; }
+row "start-up to first paint and exit (ms)" "$start_med" "$start_max" "$floor_med" "$(ratio "$start_med" "$floor_med")" "<= 1.10 x floor" \
+  "$(verdict "$start_med <= 1.10 * $floor_med")"
+row "peak resident memory (KiB)" "$rss_med" "$rss_max" "$frss_med" "$(ratio "$rss_med" "$frss_med")" "<= 1.10 x floor" \
+  "$(verdict "$rss_med <= 1.10 * $frss_med")"
+row "CPU during the countdown (% of a core)" "$cd_med" "$cd_max" "$sleep_med" "$(ratio "$cd_med" "$sleep_med")" "<= 2 %" \
+  "$(verdict "$cd_max <= 2")"
+row "CPU over a game, no input (% of a core)" "$gc_med" "$gc_max" "" "" "<= 0.5 %" "$(verdict "$gc_max <= 0.5")"
+row "Timer1 interval error (ms)" "$t1_med" "$t1_max" "" "" "median <= 1, max <= 5" "$(verdict "$t1_med <= 1 && $t1_max <= 5")"
+row "Timer2 interval error (ms)" "$t2_med" "$t2_max" "" "" "median <= 1, max <= 5" "$(verdict "$t2_med <= 1 && $t2_max <= 5")"
+row "first question to Ending (ms), min $len_min" "$len_med" "$len_max" "" "" "31000 +- 10" \
+  "$(verdict "$len_min >= 30990 && $len_max <= 31010")"
+row "click to word painted (ms, $clicks clicks)" "$click_med" "$click_max" "" "" "median <= 2" "$(verdict "$click_med <= 2")"
+row "Load + Save of a full score file (ms)" "$file_med" "$file_max" "" "" "median <= 1" "$(verdict "$file_med <= 1")"
+echo
+echo "$(nproc) cores; $runs start-up runs, $games games, 1000 score-file repetitions"
+echo "floors: a bare Qt window with the same menu and widgets; for the countdown, a bare loop of 1 ms sleeps"

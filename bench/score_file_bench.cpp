@@ -1,0 +1,82 @@
+// Load and Save of a full score file, repeated in a temporary folder.
+#include "scores/score_file.h"
+#include "ui/toolkit.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Only the folder matters here; windows are not involved.
+class FolderToolkit final : public saihan::Toolkit {
+public:
+    explicit FolderToolkit(std::string folder) : folder_(std::move(folder)) {}
+    void setCaption(saihan::Label, std::string_view) override {}
+    void setFontSize(saihan::Label, int) override {}
+    void setForeColor(saihan::Label, saihan::Rgb) override {}
+    void setButtonCaption(int, std::string_view) override {}
+    void setButtonVisible(int, bool) override {}
+    void setBarValue(float) override {}
+    float barValue() const override { return 0; }
+    void setBarVisible(bool) override {}
+    void setTimerInterval(saihan::Timer, int) override {}
+    void setTimerEnabled(saihan::Timer, bool) override {}
+    void setMenuEnabled(saihan::MenuItem, bool) override {}
+    void runPendingEvents() override {}
+    void messageBox(std::string_view text, std::string_view) override
+    {
+        std::fprintf(stderr, "error: %.*s\n", static_cast<int>(text.size()), text.data());
+        std::exit(1);
+    }
+    [[noreturn]] void endProgram() override { std::exit(1); }
+    std::uint32_t timeGetTime() override { return 0; }
+    void Sleep(std::uint32_t) override {}
+    std::string programFolder() override { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    const int repetitions = argc > 1 ? std::atoi(argv[1]) : 1000;
+    std::string pattern = (std::filesystem::temp_directory_path() / "saihan-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return 1;
+    FolderToolkit toolkit(pattern);
+    saihan::ScoreTable table;
+    for (std::size_t n = 0; n < 5; ++n) {
+        table.HighScores(n) = 100000 - static_cast<std::int32_t>(n) * 1234;
+        table.HighPass(n) = "abcdef";
+    }
+    std::vector<double> loadSave;
+    std::vector<double> saveOnly;
+    for (int i = 0; i < repetitions; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        saihan::Save(table, toolkit);
+        const auto saved = std::chrono::steady_clock::now();
+        saihan::ScoreTable loaded;
+        saihan::Load(loaded, toolkit);
+        const auto end = std::chrono::steady_clock::now();
+        if (loaded != table)
+            return 1;
+        loadSave.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        saveOnly.push_back(std::chrono::duration<double, std::milli>(saved - start).count());
+    }
+    std::filesystem::remove_all(pattern);
+    std::printf("load_save_ms");
+    for (double v : loadSave)
+        std::printf(" %.4f", v);
+    std::printf("\nsave_ms");
+    for (double v : saveOnly)
+        std::printf(" %.4f", v);
+    std::printf("\n");
+    return 0;
+}
