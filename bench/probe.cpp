@@ -80,23 +80,36 @@ private:
     bool inside_ = false;
 };
 
+// Notes when a timer's tick arrives, before any handler of it runs.
+class TickClock : public QObject {
+public:
+    explicit TickClock(QTimer& timer) { timer.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ticks.push_back(Clock::now());
+        return false;
+    }
+
+    std::vector<Clock::time_point> ticks;
+};
+
 void playOneGame(saihan::Program& program)
 {
-    std::vector<Clock::time_point> timer1;
-    std::vector<Clock::time_point> timer2;
+    TickClock timer1(program.form.Timer1);
+    TickClock timer2(program.form.Timer2);
     Clock::time_point firstQuestion;
     double cpuAtFirstQuestion = 0;
-    // Connected after the game's own handlers, so these see the tick's result.
-    QObject::connect(&program.form.Timer1, &QTimer::timeout, [&] { timer1.push_back(Clock::now()); });
+    // Connected after the game's own handler, so it sees the tick's result.
     QObject::connect(&program.form.Timer2, &QTimer::timeout, [&] {
-        timer2.push_back(Clock::now());
         if (program.game.record().GameState != saihan::State::Over)
             return;
         const double gameMs = ms(Clock::now() - firstQuestion);
         std::printf("game_cpu_percent %.3f\n", 100.0 * (cpuMs() - cpuAtFirstQuestion) / gameMs);
         std::printf("game_length_ms %.3f\n", gameMs);
-        printSeries("timer1_error_ms", intervalErrors(timer1));
-        printSeries("timer2_error_ms", intervalErrors(timer2));
+        printSeries("timer1_error_ms", intervalErrors(timer1.ticks));
+        printSeries("timer2_error_ms", intervalErrors(timer2.ticks));
         QTimer::singleShot(0, [] { QCoreApplication::quit(); });
     });
     QTimer::singleShot(100, [&] {

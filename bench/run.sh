@@ -31,7 +31,7 @@ stats() {  # prints "median max" of the numbers on stdin
   sort -g | awk '{a[NR]=$1} END {if (NR == 0) {print "- -"; exit} printf "%.3f %.3f\n", a[int((NR+1)/2)], a[NR]}'
 }
 series() {  # NAME FILE: the numbers of the line NAME in FILE, one a line
-  grep "^$1 " "$2" | tr ' ' '\n' | tail -n +2
+  grep "^$1 " "$2" | cut -d' ' -f2- | tr ' ' '\n'
 }
 
 echo "measuring start-up ($runs runs each)..." >&2

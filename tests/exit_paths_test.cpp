@@ -109,6 +109,20 @@ INSTANTIATE_TEST_SUITE_P(
     States, ExitPathTest,
     ::testing::Values(
         ExitPath{"ExitWhenIdle", [](WindowFixture& t) { chooseExit(t); }, false},
+        ExitPath{"CloseWhenIdle", [](WindowFixture& t) { closeWindow(t); }, false},
+        ExitPath{"ExitDuringCountdown",
+                 [](WindowFixture& t) {
+                     closeAtRun(t, 2500, chooseExit);
+                     t.start();
+                     wentOn();
+                 },
+                 false},
+        ExitPath{"CloseDuringPlay",
+                 [](WindowFixture& t) {
+                     t.start();
+                     closeWindow(t);
+                 },
+                 false},
         ExitPath{"CloseDuringCountdown",
                  [](WindowFixture& t) {
                      closeAtRun(t, 1500, closeWindow);
@@ -143,6 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
                      startAndPlayToTheLastTick(t);
                      t.game.Timer2_Timer();
                      closeWindow(t);
+                 },
+                 true},
+        ExitPath{"ExitWhenOver",
+                 [](WindowFixture& t) {
+                     startAndPlayToTheLastTick(t);
+                     t.game.Timer2_Timer();
+                     chooseExit(t);
                  },
                  true},
         ExitPath{"CloseWithHighScoreOpen",
