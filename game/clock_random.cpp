@@ -1,21 +1,16 @@
 #include "game/clock_random.h"
 
-#include <array>
 #include <chrono>
-#include <cstdint>
+#include <utility>
 
 namespace saihan {
 
-namespace {
-
-std::uint64_t clockNow()
+std::uint64_t systemClockTicks()
 {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-}  // namespace
-
-ClockRandom::ClockRandom()
+ClockRandom::ClockRandom(std::function<std::uint64_t()> clock) : clock_(std::move(clock))
 {
     reseed();
 }
@@ -25,7 +20,7 @@ void ClockRandom::reseed()
     // Reseeds often fall within one clock tick; mixing the clock into the
     // current state keeps them from replaying the same numbers.
     const std::uint64_t state = engine_();
-    const std::uint64_t now = clockNow();
+    const std::uint64_t now = clock_();
     std::seed_seq seq{static_cast<std::uint32_t>(state), static_cast<std::uint32_t>(state >> 32),
                       static_cast<std::uint32_t>(now), static_cast<std::uint32_t>(now >> 32)};
     engine_.seed(seq);
