@@ -154,6 +154,29 @@ TEST_F(WindowFixture, TabGoesThroughTheButtonsInOrderAndSpaceAnswers)
     EXPECT_EQ(form.Label2->text(), QStringLiteral("5"));
 }
 
+TEST_F(WindowFixture, StartDuringPlayBeginsAFreshCountdown)
+{
+    random.question(1, 1);
+    start();
+    form.Command1[0]->click();
+    game.Timer2_Timer();
+    QString word;
+    QString score;
+    bool buttonsHidden = false;
+    QTimer::singleShot(0, &form, [&] {
+        word = form.Label1->text();
+        score = form.Label2->text();
+        buttonsHidden = !form.Command1[0]->isVisible() && !form.ProgressBar1->isVisible();
+    });
+    start();
+    EXPECT_EQ(word, QStringLiteral("3"));
+    EXPECT_EQ(score, QStringLiteral("0"));
+    EXPECT_TRUE(buttonsHidden);
+    EXPECT_EQ(form.Label3->text(), QStringLiteral("30"));
+    EXPECT_EQ(table, ScoreTable{}) << "the abandoned game is not ranked";
+    EXPECT_EQ(folder.read(), "") << "nor saved";
+}
+
 TEST_F(WindowFixture, ClickingAHiddenButtonDoesNothing)
 {
     QTest::mouseClick(form.Command1[0], Qt::LeftButton);
