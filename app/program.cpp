@@ -13,4 +13,4 @@ void Program::startUp()
     form.show();
 }
 
-}  // namespace saihan
+} // namespace saihan

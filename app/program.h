@@ -23,4 +23,4 @@ struct Program {
     Game game{toolkit, random, table};
 };
 
-}  // namespace saihan
+} // namespace saihan

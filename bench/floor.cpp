@@ -35,7 +35,7 @@ int sleepLoop()
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {

@@ -65,7 +65,7 @@ public:
         if (watched != &widget_ || event->type() != QEvent::Paint || inside_)
             return false;
         inside_ = true;
-        static_cast<QObject&>(widget_).event(event);  // paint now, to time its end
+        static_cast<QObject&>(widget_).event(event); // paint now, to time its end
         inside_ = false;
         lastPainted = Clock::now();
         ++paints;
@@ -130,7 +130,8 @@ void answerQuestions(saihan::Program& program, int count)
     QTimer::singleShot(100, [&] {
         program.form.mnuFileS->trigger();
         std::vector<double> latencies;
-        while (static_cast<int>(latencies.size()) < count && program.game.record().GameState == saihan::State::Playing) {
+        while (static_cast<int>(latencies.size()) < count &&
+               program.game.record().GameState == saihan::State::Playing) {
             const QString word = program.form.Label1->text();
             const QColor ink = program.form.Label1->palette().color(QPalette::WindowText);
             const int button = program.game.record().AnswerInk - 1;
@@ -151,7 +152,7 @@ void answerQuestions(saihan::Program& program, int count)
     QApplication::exec();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {

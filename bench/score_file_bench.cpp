@@ -42,7 +42,7 @@ private:
     std::string folder_;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {

@@ -33,4 +33,4 @@ double ClockRandom::next()
     return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
 }
 
-}  // namespace saihan
+} // namespace saihan

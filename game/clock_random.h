@@ -22,4 +22,4 @@ private:
     std::mt19937_64 engine_;
 };
 
-}  // namespace saihan
+} // namespace saihan

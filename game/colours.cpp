@@ -9,4 +9,4 @@ int colourFromDraw(double r)
     return static_cast<int>(std::floor(r * kColourCount + 1));
 }
 
-}  // namespace saihan
+} // namespace saihan

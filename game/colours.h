@@ -45,4 +45,4 @@ constexpr PaletteEntry colourInk(int colour)
 // Int(r * 3 + 1) for r in [0, 1): 1, 2 or 3.
 int colourFromDraw(double r);
 
-}  // namespace saihan
+} // namespace saihan

@@ -23,7 +23,7 @@ constexpr int kWordPoints = 72;
 
 constexpr std::string_view kButtonCaptions[kColourCount] = {"青", "黄", "赤"};
 
-}  // namespace
+} // namespace
 
 Game::Game(Toolkit& toolkit, RandomSource& random, ScoreTable& table)
     : toolkit_(toolkit), random_(random), table_(table)
@@ -138,4 +138,4 @@ void Game::Ending()
     toolkit_.setMenuEnabled(MenuItem::mnuFileS, true);
 }
 
-}  // namespace saihan
+} // namespace saihan

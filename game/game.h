@@ -36,4 +36,4 @@ private:
     GameRecord record_;
 };
 
-}  // namespace saihan
+} // namespace saihan

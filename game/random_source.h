@@ -11,4 +11,4 @@ public:
     virtual double next() = 0;
 };
 
-}  // namespace saihan
+} // namespace saihan

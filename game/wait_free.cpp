@@ -14,4 +14,4 @@ void Wait_free(Toolkit& toolkit, std::int16_t waittime)
     }
 }
 
-}  // namespace saihan
+} // namespace saihan

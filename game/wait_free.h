@@ -10,4 +10,4 @@ class Toolkit;
 // running pending events between readings. Returns at once for waittime <= 0.
 void Wait_free(Toolkit& toolkit, std::int16_t waittime);
 
-}  // namespace saihan
+} // namespace saihan

@@ -12,7 +12,7 @@ constexpr std::size_t kCodeChars = 6;
 constexpr int kSlotsPerDigit = 3;
 constexpr int kAlphabet = 26;
 
-}  // namespace
+} // namespace
 
 std::optional<char> ChangeStr(std::string_view str, RandomSource& random)
 {
@@ -37,4 +37,4 @@ std::string ChangePass(const std::int32_t& sco, RandomSource& random)
     return text;
 }
 
-}  // namespace saihan
+} // namespace saihan

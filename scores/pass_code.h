@@ -32,4 +32,4 @@ std::optional<char> ChangeStr(std::string_view str, RandomSource& random);
 // of its first six characters that is a digit turned into a random letter.
 std::string ChangePass(const std::int32_t& sco, RandomSource& random);
 
-}  // namespace saihan
+} // namespace saihan

@@ -73,7 +73,7 @@ void reportError(Toolkit& toolkit, const QString& description)
     toolkit.messageBox(description.toStdString(), kErrorTitle);
 }
 
-}  // namespace
+} // namespace
 
 std::string scoreFilePath(std::string_view folder)
 {
@@ -151,4 +151,4 @@ void Save(const ScoreTable& table, Toolkit& toolkit)
     syncFolder(folder);
 }
 
-}  // namespace saihan
+} // namespace saihan

@@ -32,4 +32,4 @@ void Load(ScoreTable& table, Toolkit& toolkit);
 // keeps the old file and returns.
 void Save(const ScoreTable& table, Toolkit& toolkit);
 
-}  // namespace saihan
+} // namespace saihan

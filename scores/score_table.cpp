@@ -22,4 +22,4 @@ void HighScoreChange(ScoreTable& table, std::int32_t score, RandomSource& random
     }
 }
 
-}  // namespace saihan
+} // namespace saihan

@@ -32,4 +32,4 @@ struct ScoreTable {
 // fresh pass code for every slot it enters; lets events run after each step.
 void HighScoreChange(ScoreTable& table, std::int32_t score, RandomSource& random, Toolkit& toolkit);
 
-}  // namespace saihan
+} // namespace saihan

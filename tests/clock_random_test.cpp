@@ -33,4 +33,4 @@ TEST(ClockRandom, DrawsStayInTheUnitIntervalAndSpreadOverIt)
         EXPECT_GT(count, 9000) << "each third of [0, 1) gets its share";
 }
 
-}  // namespace saihan::test
+} // namespace saihan::test

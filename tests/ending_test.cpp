@@ -55,9 +55,9 @@ TEST_F(EndingTest, EndingStopsPlayThenRanksSavesAndEnablesHighScore)
     const std::size_t before = toolkit.log.size();
     tick(Timer::Timer2);
     const std::vector<std::string> ending(toolkit.log.begin() + static_cast<long>(before), toolkit.log.end());
-    EXPECT_EQ(ending, (std::vector<std::string>{"Timer1.on=0", "Timer2.on=0", "bar.value=0", "Label1.caption=",
-                                                "Label1.colour=0,0,0", "mnuFileS.enabled=0", "events",
-                                                "mnuFileH.enabled=1", "mnuFileS.enabled=1"}));
+    EXPECT_EQ(ending, (std::vector<std::string>{"Timer1.on=0", "Timer2.on=0", "bar.value=0",
+                                                "Label1.caption=", "Label1.colour=0,0,0", "mnuFileS.enabled=0",
+                                                "events", "mnuFileH.enabled=1", "mnuFileS.enabled=1"}));
     EXPECT_EQ(toolkit.eventRuns, 3000 + 5 + 5) << "countdown, five ranking steps, five records";
     EXPECT_TRUE(std::all_of(toolkit.buttonVisible.begin(), toolkit.buttonVisible.end(), [](bool v) { return v; }));
     EXPECT_TRUE(toolkit.barVisible);
@@ -100,7 +100,8 @@ TEST_F(EndingTest, StartChosenWhileRankingIsRefusedAndTheFinishedScoreIsRanked)
     });
     tickBoth();
     EXPECT_FALSE(startWasEnabled);
-    EXPECT_EQ(std::count(toolkit.log.begin() + static_cast<long>(logAtRanking), toolkit.log.end(), "Label1.caption=3"), 0)
+    EXPECT_EQ(std::count(toolkit.log.begin() + static_cast<long>(logAtRanking), toolkit.log.end(), "Label1.caption=3"),
+              0)
         << "no countdown began";
     EXPECT_EQ(game.record().GameState, State::Over);
     EXPECT_EQ(table.HighScores(0), 5);
@@ -117,7 +118,7 @@ TEST_F(EndingTest, ExitWhileEndingKeepsTheOldFile)
     game.Command1_Click(0);
     for (int i = 0; i < 30; ++i)
         tickBoth();
-    toolkit.postOnRun(7, [&] { chooseExit(); });  // during Save, after its second record
+    toolkit.postOnRun(7, [&] { chooseExit(); }); // during Save, after its second record
     EXPECT_THROW(tickBoth(), ProgramEnded);
     EXPECT_EQ(folder.read(), old);
     EXPECT_FALSE(toolkit.menuEnabled[MenuItem::mnuFileH]) << "the ended game did not finish";
@@ -134,4 +135,4 @@ TEST_F(EndingTest, FailedSaveStillEndsTheGame)
     EXPECT_EQ(table.HighScores(0), 5) << "the ranking stays in memory";
 }
 
-}  // namespace saihan::test
+} // namespace saihan::test

@@ -33,8 +33,8 @@ HighScoreForm* openHighScoreForm()
 
 struct ExitPath {
     const char* name;
-    void (*run)(WindowFixture&);  // brings the game to its state and ends the program there
-    bool gameSaved;               // whether a finished game was saved before the end
+    void (*run)(WindowFixture&); // brings the game to its state and ends the program there
+    bool gameSaved;              // whether a finished game was saved before the end
 };
 
 // Called where the program must already have ended.
@@ -78,7 +78,8 @@ TEST_P(ExitPathTest, EndsAtOnceAndLeavesAWholeScoreFile)
     if (GetParam().gameSaved) {
         EXPECT_TRUE(read.HighScores(0) == 9 && read.HighPass(0) == "hnyeee" && read.HighScores(1) == 5 &&
                     read.HighPass(1).size() == 6 && read.HighScores(2) == 0)
-            << "the newly ranked table:\n" << file;
+            << "the newly ranked table:\n"
+            << file;
     } else {
         EXPECT_EQ(file, kOldFile) << "the old table, untouched";
     }
@@ -102,83 +103,87 @@ void closeAtRun(WindowFixture& t, long run, void (*how)(WindowFixture&))
     };
 }
 
-void closeWindow(WindowFixture& t) { t.form.close(); }
-void chooseExit(WindowFixture& t) { t.form.mnuFileE->trigger(); }
+void closeWindow(WindowFixture& t)
+{
+    t.form.close();
+}
+void chooseExit(WindowFixture& t)
+{
+    t.form.mnuFileE->trigger();
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    States, ExitPathTest,
-    ::testing::Values(
-        ExitPath{"ExitWhenIdle", [](WindowFixture& t) { chooseExit(t); }, false},
-        ExitPath{"CloseWhenIdle", [](WindowFixture& t) { closeWindow(t); }, false},
-        ExitPath{"ExitDuringCountdown",
-                 [](WindowFixture& t) {
-                     closeAtRun(t, 2500, chooseExit);
-                     t.start();
-                     wentOn();
-                 },
-                 false},
-        ExitPath{"CloseDuringPlay",
-                 [](WindowFixture& t) {
-                     t.start();
-                     closeWindow(t);
-                 },
-                 false},
-        ExitPath{"CloseDuringCountdown",
-                 [](WindowFixture& t) {
-                     closeAtRun(t, 1500, closeWindow);
-                     t.start();
-                     wentOn();
-                 },
-                 false},
-        ExitPath{"ExitDuringPlay",
-                 [](WindowFixture& t) {
-                     t.start();
-                     chooseExit(t);
-                 },
-                 false},
-        ExitPath{"CloseWhileRanking",
-                 [](WindowFixture& t) {
-                     startAndPlayToTheLastTick(t);
-                     closeAtRun(t, 2, closeWindow);
-                     t.game.Timer2_Timer();
-                     wentOn();
-                 },
-                 false},
-        ExitPath{"ExitWhileSaving",
-                 [](WindowFixture& t) {
-                     startAndPlayToTheLastTick(t);
-                     closeAtRun(t, 7, chooseExit);
-                     t.game.Timer2_Timer();
-                     wentOn();
-                 },
-                 false},
-        ExitPath{"CloseWhenOver",
-                 [](WindowFixture& t) {
-                     startAndPlayToTheLastTick(t);
-                     t.game.Timer2_Timer();
-                     closeWindow(t);
-                 },
-                 true},
-        ExitPath{"ExitWhenOver",
-                 [](WindowFixture& t) {
-                     startAndPlayToTheLastTick(t);
-                     t.game.Timer2_Timer();
-                     chooseExit(t);
-                 },
-                 true},
-        ExitPath{"CloseWithHighScoreOpen",
-                 [](WindowFixture& t) {
-                     startAndPlayToTheLastTick(t);
-                     t.game.Timer2_Timer();
-                     QTimer::singleShot(0, &t.form, [&t] {
-                         if (openHighScoreForm())
-                             closeWindow(t);
-                     });
-                     t.form.mnuFileH->trigger();
-                     wentOn();
-                 },
-                 true}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(States, ExitPathTest,
+                         ::testing::Values(ExitPath{"ExitWhenIdle", [](WindowFixture& t) { chooseExit(t); }, false},
+                                           ExitPath{"CloseWhenIdle", [](WindowFixture& t) { closeWindow(t); }, false},
+                                           ExitPath{"ExitDuringCountdown",
+                                                    [](WindowFixture& t) {
+                                                        closeAtRun(t, 2500, chooseExit);
+                                                        t.start();
+                                                        wentOn();
+                                                    },
+                                                    false},
+                                           ExitPath{"CloseDuringPlay",
+                                                    [](WindowFixture& t) {
+                                                        t.start();
+                                                        closeWindow(t);
+                                                    },
+                                                    false},
+                                           ExitPath{"CloseDuringCountdown",
+                                                    [](WindowFixture& t) {
+                                                        closeAtRun(t, 1500, closeWindow);
+                                                        t.start();
+                                                        wentOn();
+                                                    },
+                                                    false},
+                                           ExitPath{"ExitDuringPlay",
+                                                    [](WindowFixture& t) {
+                                                        t.start();
+                                                        chooseExit(t);
+                                                    },
+                                                    false},
+                                           ExitPath{"CloseWhileRanking",
+                                                    [](WindowFixture& t) {
+                                                        startAndPlayToTheLastTick(t);
+                                                        closeAtRun(t, 2, closeWindow);
+                                                        t.game.Timer2_Timer();
+                                                        wentOn();
+                                                    },
+                                                    false},
+                                           ExitPath{"ExitWhileSaving",
+                                                    [](WindowFixture& t) {
+                                                        startAndPlayToTheLastTick(t);
+                                                        closeAtRun(t, 7, chooseExit);
+                                                        t.game.Timer2_Timer();
+                                                        wentOn();
+                                                    },
+                                                    false},
+                                           ExitPath{"CloseWhenOver",
+                                                    [](WindowFixture& t) {
+                                                        startAndPlayToTheLastTick(t);
+                                                        t.game.Timer2_Timer();
+                                                        closeWindow(t);
+                                                    },
+                                                    true},
+                                           ExitPath{"ExitWhenOver",
+                                                    [](WindowFixture& t) {
+                                                        startAndPlayToTheLastTick(t);
+                                                        t.game.Timer2_Timer();
+                                                        chooseExit(t);
+                                                    },
+                                                    true},
+                                           ExitPath{"CloseWithHighScoreOpen",
+                                                    [](WindowFixture& t) {
+                                                        startAndPlayToTheLastTick(t);
+                                                        t.game.Timer2_Timer();
+                                                        QTimer::singleShot(0, &t.form, [&t] {
+                                                            if (openHighScoreForm())
+                                                                closeWindow(t);
+                                                        });
+                                                        t.form.mnuFileH->trigger();
+                                                        wentOn();
+                                                    },
+                                                    true}),
+                         caseName);
 
 TEST_F(WindowFixture, StartCannotBeChosenDuringTheCountdown)
 {
@@ -216,4 +221,4 @@ TEST_F(WindowFixture, StartChosenWhileRankingIsRefused)
     EXPECT_TRUE(form.mnuFileH->isEnabled());
 }
 
-}  // namespace saihan::test
+} // namespace saihan::test

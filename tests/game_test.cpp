@@ -13,6 +13,7 @@
 
 namespace saihan::test {
 
+// clang-format off
 const std::vector<std::string> kIniOps = {
     "Command1(0).visible=0", "Command1(1).visible=0", "Command1(2).visible=0",
     "Command1(0).caption=青", "Command1(1).caption=黄", "Command1(2).caption=赤",
@@ -20,6 +21,7 @@ const std::vector<std::string> kIniOps = {
     "bar.visible=0", "bar.value=5", "Label1.caption=", "Label1.font=72", "Label1.colour=0,0,0",
     "Label2.caption=0", "Label3.caption=30", "mnuFileH.enabled=1",
 };
+// clang-format on
 
 struct View {
     std::string word;
@@ -50,13 +52,24 @@ class GameTest : public GameFixture {
 public:
     View view()
     {
-        const bool all = std::all_of(toolkit.buttonVisible.begin(), toolkit.buttonVisible.end(), [](bool b) { return b; });
-        const bool none = std::none_of(toolkit.buttonVisible.begin(), toolkit.buttonVisible.end(), [](bool b) { return b; });
+        const bool all =
+            std::all_of(toolkit.buttonVisible.begin(), toolkit.buttonVisible.end(), [](bool b) { return b; });
+        const bool none =
+            std::none_of(toolkit.buttonVisible.begin(), toolkit.buttonVisible.end(), [](bool b) { return b; });
         EXPECT_TRUE(all || none) << "buttons shown unevenly";
-        return {toolkit.captions[Label::Label1], toolkit.colours[Label::Label1], toolkit.fontSizes[Label::Label1], all,
-                toolkit.barVisible, toolkit.bar, toolkit.timerOn[Timer::Timer1], toolkit.timerOn[Timer::Timer2],
-                toolkit.menuEnabled[MenuItem::mnuFileS], toolkit.menuEnabled[MenuItem::mnuFileH],
-                toolkit.captions[Label::Label2], toolkit.captions[Label::Label3], game.record().GameState};
+        return {toolkit.captions[Label::Label1],
+                toolkit.colours[Label::Label1],
+                toolkit.fontSizes[Label::Label1],
+                all,
+                toolkit.barVisible,
+                toolkit.bar,
+                toolkit.timerOn[Timer::Timer1],
+                toolkit.timerOn[Timer::Timer2],
+                toolkit.menuEnabled[MenuItem::mnuFileS],
+                toolkit.menuEnabled[MenuItem::mnuFileH],
+                toolkit.captions[Label::Label2],
+                toolkit.captions[Label::Label3],
+                game.record().GameState};
     }
 
     // The view half a second into the countdown of a start chosen now.
@@ -91,24 +104,26 @@ TEST_P(StateTableTest, WindowShowsWhatTheStateAllows)
 
 INSTANTIATE_TEST_SUITE_P(
     States, StateTableTest,
-    ::testing::Values(
-        StateCase{"Idle", [](GameTest& t) { static_cast<StateTableTest&>(t).reached = (t.game.Ini(), t.view()); },
-                  {"", kBlack, 72, false, false, 5, false, false, true, true, "0", "30", State::Idle}},
-        StateCase{"Countdown", [](GameTest& t) { static_cast<StateTableTest&>(t).reached = t.viewDuringCountdown(); },
-                  {"3", kBlack, 72, false, false, 5, false, false, false, false, "0", "30", State::Countdown}},
-        StateCase{"Playing",
-                  [](GameTest& t) {
-                      t.startWithQuestion(1, 1);
-                      static_cast<StateTableTest&>(t).reached = t.view();
-                  },
-                  {"青", kBlue, 72, true, true, 5, true, true, true, false, "0", "30", State::Playing}},
-        StateCase{"Over",
-                  [](GameTest& t) {
-                      t.start();
-                      t.playOut();
-                      static_cast<StateTableTest&>(t).reached = t.view();
-                  },
-                  {"", kBlack, 72, true, true, 0, false, false, true, true, "0", "0", State::Over}}),
+    ::testing::Values(StateCase{"Idle",
+                                [](GameTest& t) { static_cast<StateTableTest&>(t).reached = (t.game.Ini(), t.view()); },
+                                {"", kBlack, 72, false, false, 5, false, false, true, true, "0", "30", State::Idle}},
+                      StateCase{
+                          "Countdown",
+                          [](GameTest& t) { static_cast<StateTableTest&>(t).reached = t.viewDuringCountdown(); },
+                          {"3", kBlack, 72, false, false, 5, false, false, false, false, "0", "30", State::Countdown}},
+                      StateCase{"Playing",
+                                [](GameTest& t) {
+                                    t.startWithQuestion(1, 1);
+                                    static_cast<StateTableTest&>(t).reached = t.view();
+                                },
+                                {"青", kBlue, 72, true, true, 5, true, true, true, false, "0", "30", State::Playing}},
+                      StateCase{"Over",
+                                [](GameTest& t) {
+                                    t.start();
+                                    t.playOut();
+                                    static_cast<StateTableTest&>(t).reached = t.view();
+                                },
+                                {"", kBlack, 72, true, true, 0, false, false, true, true, "0", "0", State::Over}}),
     caseName);
 
 TEST_F(GameTest, StartSequenceLetsEventsInOnlyDuringItsThreeWaits)
@@ -117,6 +132,7 @@ TEST_F(GameTest, StartSequenceLetsEventsInOnlyDuringItsThreeWaits)
     start();
 
     std::vector<std::string> expected = kIniOps;
+    // clang-format off
     const std::vector<std::string> rest = {
         "mnuFileH.enabled=0", "mnuFileS.enabled=0",
         "Label1.caption=3", "events", "Label1.caption=2", "events", "Label1.caption=1", "events",
@@ -124,6 +140,7 @@ TEST_F(GameTest, StartSequenceLetsEventsInOnlyDuringItsThreeWaits)
         "bar.visible=1", "Timer2.on=1",
         "bar.value=5", "Label1.caption=黄", "Label1.colour=255,0,0", "Timer1.on=1",
     };
+    // clang-format on
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(toolkit.log, expected);
     EXPECT_EQ(toolkit.clock, 3000u) << "three waits of 1000 ms";
@@ -165,8 +182,7 @@ TEST_P(RestartTest, RestartLeavesNoTraceOfTheOldGame)
     EXPECT_EQ(folder.read(), fileBefore) << "starting again saves nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(From, RestartTest,
-                         ::testing::Values(RestartCase{"Play", false}, RestartCase{"Over", true}),
+INSTANTIATE_TEST_SUITE_P(From, RestartTest, ::testing::Values(RestartCase{"Play", false}, RestartCase{"Over", true}),
                          caseName);
 
 TEST_F(GameTest, ExitDuringCountdownEndsAtOnce)
@@ -214,8 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
     Waits, WaitFreeTest,
     ::testing::Values(WaitCase{"Zero", 0, 1000, 0}, WaitCase{"MinusOne", -1, 1000, 0},
                       WaitCase{"MostNegative", std::numeric_limits<std::int16_t>::min(), 0, 0},
-                      WaitCase{"OneSecond", 1000, 0, 1000},
-                      WaitCase{"AcrossTheWrap", 1000, 0xFFFFFF00u, 1000},
+                      WaitCase{"OneSecond", 1000, 0, 1000}, WaitCase{"AcrossTheWrap", 1000, 0xFFFFFF00u, 1000},
                       WaitCase{"AcrossTheSignedMiddle", 1000, 0x7FFFFF00u, 1000},
                       WaitCase{"Longest", std::numeric_limits<std::int16_t>::max(), 0xFFFFFFF0u, 32767}),
     caseName);
@@ -268,12 +283,9 @@ TEST_P(AnswerTest, RightEarnsTheBarWrongCostsTwice)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, AnswerTest,
-    ::testing::Values(AnswerCase{"RightAtFive", 0, 1, 1, 0, 5, "5"},
-                      AnswerCase{"WrongAtFive", 0, 1, 1, 1, -10, "-10"},
-                      AnswerCase{"RightAtThree", 2, 2, 2, 1, 3, "3"},
-                      AnswerCase{"WrongAtThree", 2, 2, 2, 2, -6, "-6"},
-                      AnswerCase{"RightAtZero", 5, 1, 3, 2, 0, "0"},
-                      AnswerCase{"WrongAtZero", 5, 1, 3, 0, 0, "0"},
+    ::testing::Values(AnswerCase{"RightAtFive", 0, 1, 1, 0, 5, "5"}, AnswerCase{"WrongAtFive", 0, 1, 1, 1, -10, "-10"},
+                      AnswerCase{"RightAtThree", 2, 2, 2, 1, 3, "3"}, AnswerCase{"WrongAtThree", 2, 2, 2, 2, -6, "-6"},
+                      AnswerCase{"RightAtZero", 5, 1, 3, 2, 0, "0"}, AnswerCase{"WrongAtZero", 5, 1, 3, 0, 0, "0"},
                       AnswerCase{"RedInRedIsTheRedButton", 0, 3, 3, 2, 5, "5"},
                       AnswerCase{"TheWordIsNotTheAnswer", 0, 3, 1, 2, -10, "-10"}),
     caseName);
@@ -334,26 +346,27 @@ TEST_P(OutOfPlayTest, ClicksAndTicksChangeNothing)
     EXPECT_TRUE(static_cast<OutOfPlayTest&>(*this).checked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, OutOfPlayTest,
-    ::testing::Values(IdleCase{"Idle",
-                               [](GameTest& t) {
-                                   t.game.Ini();
-                                   static_cast<OutOfPlayTest&>(t).clickAndTickEverything();
-                               }},
-                      IdleCase{"Countdown",
-                               [](GameTest& t) {
-                                   t.toolkit.postAt(500, [&t] { static_cast<OutOfPlayTest&>(t).clickAndTickEverything(); });
-                                   t.start();
-                               }},
-                      IdleCase{"Over",
-                               [](GameTest& t) {
-                                   t.startWithQuestion(1, 1);
-                                   t.game.Command1_Click(0);
-                                   t.playOut();
-                                   static_cast<OutOfPlayTest&>(t).clickAndTickEverything();
-                               }}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(States, OutOfPlayTest,
+                         ::testing::Values(IdleCase{"Idle",
+                                                    [](GameTest& t) {
+                                                        t.game.Ini();
+                                                        static_cast<OutOfPlayTest&>(t).clickAndTickEverything();
+                                                    }},
+                                           IdleCase{"Countdown",
+                                                    [](GameTest& t) {
+                                                        t.toolkit.postAt(500, [&t] {
+                                                            static_cast<OutOfPlayTest&>(t).clickAndTickEverything();
+                                                        });
+                                                        t.start();
+                                                    }},
+                                           IdleCase{"Over",
+                                                    [](GameTest& t) {
+                                                        t.startWithQuestion(1, 1);
+                                                        t.game.Command1_Click(0);
+                                                        t.playOut();
+                                                        static_cast<OutOfPlayTest&>(t).clickAndTickEverything();
+                                                    }}),
+                         caseName);
 
 TEST_F(GameTest, ResetKeepsTheLastInk)
 {
@@ -370,9 +383,10 @@ TEST(ColourFromDraw, MapsTheEdgesOfTheUnitInterval)
     };
     const double third = 1.0 / 3.0;
     const double twoThirds = 2.0 / 3.0;
-    for (const Case c : {Case{0.0, 1}, Case{std::nextafter(third, 0.0), 1}, Case{third, 2},
-                         Case{std::nextafter(twoThirds, 0.0), 2}, Case{twoThirds, 3}, Case{std::nextafter(1.0, 0.0), 3}})
+    for (const Case c :
+         {Case{0.0, 1}, Case{std::nextafter(third, 0.0), 1}, Case{third, 2}, Case{std::nextafter(twoThirds, 0.0), 2},
+          Case{twoThirds, 3}, Case{std::nextafter(1.0, 0.0), 3}})
         EXPECT_EQ(colourFromDraw(c.r), c.colour) << "r = " << c.r;
 }
 
-}  // namespace saihan::test
+} // namespace saihan::test

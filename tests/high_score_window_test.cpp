@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, HighScoreRowsTest,
     ::testing::Values(RowsCase{"Zeros", {0, 0, 0, 0, 0}, {"0 点", "0 点", "0 点", "0 点", "0 点"}},
                       RowsCase{"Negatives", {120, 0, -5, -15, -300}, {"120 点", "0 点", "-5 点", "-15 点", "-300 点"}},
-                      RowsCase{"Extremes", {kMax, 1000000, 0, -1, kMin},
+                      RowsCase{"Extremes",
+                               {kMax, 1000000, 0, -1, kMin},
                                {"2147483647 点", "1000000 点", "0 点", "-1 点", "-2147483648 点"}}),
     caseName);
 
@@ -149,4 +150,4 @@ TEST_F(WindowFixture, HighScoreShowsTheTableAsItIsWhenOpened)
     EXPECT_EQ(shown, QStringLiteral("5 点|0 点"));
 }
 
-}  // namespace saihan::test
+} // namespace saihan::test

@@ -84,8 +84,7 @@ TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
         const ScoreTable read = parseScoreFile(bytes);
         EXPECT_EQ(bytes, fileOf(numberedTable(read.HighScores(0)))) << "kill " << kill << ": a mixed or torn file";
         const std::int32_t round = progress->round;
-        EXPECT_TRUE(read.HighScores(0) == round || read.HighScores(0) == round - 1 ||
-                    read.HighScores(0) < first)
+        EXPECT_TRUE(read.HighScores(0) == round || read.HighScores(0) == round - 1 || read.HighScores(0) < first)
             << "kill " << kill << ": the file is neither the last table saved nor the one before";
         // A kill between linking the finished temporary file and renaming it
         // leaves that complete copy behind; it never stands in for score.dat.
@@ -102,4 +101,4 @@ TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
     ::munmap(progress, sizeof(Progress));
 }
 
-}  // namespace saihan::test
+} // namespace saihan::test

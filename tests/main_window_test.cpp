@@ -18,7 +18,7 @@ namespace saihan::test {
 struct ControlCase {
     const char* name;
     QWidget* (*control)(MainForm&);
-    QRect place;  // for an auto-size label only the top left counts
+    QRect place; // for an auto-size label only the top left counts
     bool autoSize;
     const char* caption;
     bool visibleAtStartUp;
@@ -56,12 +56,25 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"Label1", [](MainForm& f) -> QWidget* { return f.Label1; }, {16, 8, 105, 89}, false, "", true},
         ControlCase{"Label4", [](MainForm& f) -> QWidget* { return f.Label4; }, {144, 8, 33, 12}, true, "スコア", true},
         ControlCase{"Label2", [](MainForm& f) -> QWidget* { return f.Label2; }, {136, 24, 41, 17}, false, "0", true},
-        ControlCase{"Label5", [](MainForm& f) -> QWidget* { return f.Label5; }, {136, 48, 47, 12}, true, "残り時間", true},
+        ControlCase{
+            "Label5", [](MainForm& f) -> QWidget* { return f.Label5; }, {136, 48, 47, 12}, true, "残り時間", true},
         ControlCase{"Label3", [](MainForm& f) -> QWidget* { return f.Label3; }, {166, 64, 13, 12}, true, "30", true},
-        ControlCase{"ProgressBar1", [](MainForm& f) -> QWidget* { return f.ProgressBar1; }, {32, 112, 121, 17}, false, "", false},
-        ControlCase{"Command1_0", [](MainForm& f) -> QWidget* { return f.Command1[0]; }, {8, 136, 49, 25}, false, "青", false},
-        ControlCase{"Command1_1", [](MainForm& f) -> QWidget* { return f.Command1[1]; }, {64, 136, 49, 25}, false, "黄", false},
-        ControlCase{"Command1_2", [](MainForm& f) -> QWidget* { return f.Command1[2]; }, {120, 136, 49, 25}, false, "赤", false}),
+        ControlCase{"ProgressBar1",
+                    [](MainForm& f) -> QWidget* { return f.ProgressBar1; },
+                    {32, 112, 121, 17},
+                    false,
+                    "",
+                    false},
+        ControlCase{
+            "Command1_0", [](MainForm& f) -> QWidget* { return f.Command1[0]; }, {8, 136, 49, 25}, false, "青", false},
+        ControlCase{
+            "Command1_1", [](MainForm& f) -> QWidget* { return f.Command1[1]; }, {64, 136, 49, 25}, false, "黄", false},
+        ControlCase{"Command1_2",
+                    [](MainForm& f) -> QWidget* { return f.Command1[2]; },
+                    {120, 136, 49, 25},
+                    false,
+                    "赤",
+                    false}),
     caseName);
 
 TEST_F(WindowFixture, WindowHasAFixedClientAreaAndNoMaximizeButton)
@@ -121,7 +134,9 @@ struct MenuState {
 
 TEST_F(WindowFixture, MenuItemsAreLiveAsTheGameAllows)
 {
-    auto menu = [&] { return MenuState{form.mnuFileS->isEnabled(), form.mnuFileH->isEnabled(), form.mnuFileE->isEnabled()}; };
+    auto menu = [&] {
+        return MenuState{form.mnuFileS->isEnabled(), form.mnuFileH->isEnabled(), form.mnuFileE->isEnabled()};
+    };
     EXPECT_EQ(menu(), (MenuState{true, true, true})) << "idle";
     MenuState countdown{};
     QTimer::singleShot(0, &form, [&] { countdown = menu(); });
@@ -221,4 +236,4 @@ TEST_F(WindowFixture, QuestionShowsTheWordInItsInk)
     EXPECT_TRUE(form.Timer2.isActive());
 }
 
-}  // namespace saihan::test
+} // namespace saihan::test

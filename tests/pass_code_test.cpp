@@ -61,18 +61,21 @@ TEST_P(PassCodeTest, MakesTheCodeFromThePaddedScore)
 // Draws per character: the slot draw, and for "0" a second draw for the letter.
 INSTANTIATE_TEST_SUITE_P(
     Scores, PassCodeTest,
-    ::testing::Values(
-        CodeCase{"Zero", 0,
-                 {kSlot0, letterDraw(0), kSlot0, letterDraw(25), kSlot0, letterDraw(1), kSlot0, letterDraw(2),
-                  kSlot0, letterDraw(3), kSlot0, letterDraw(4)},
-                 "azbcde"},
-        CodeCase{"Five", 5, {kSlot0, 0, kSlot0, 0, kSlot0, 0, kSlot0, 0, kSlot0, 0, kSlot2}, "aaaaau"},
-        CodeCase{"NineNineNine", 999999, {kSlot0, kSlot1, kSlot2, kSlot0, kSlot1, kSlot2}, "qvvqvv"},
-        CodeCase{"MinusFive", -5, {kSlot0, 0, kSlot0, 0, kSlot0, 0, kSlot0, 0, kSlot0, kSlot1}, "aaaa-l"},
-        CodeCase{"MinusTwelveThousand", -12345, {kSlot0, kSlot0, kSlot1, kSlot2, kSlot0, kSlot1}, "-kmtcl"},
-        CodeCase{"SevenDigits", 1234567, {kSlot0, kSlot0, kSlot0, kSlot0, kSlot0, kSlot0}, "kbfcde7"},
-        CodeCase{"Smallest", std::numeric_limits<std::int32_t>::min(),
-                 {kSlot0, kSlot2, kSlot1, kSlot0, kSlot0, kSlot2}, "-rxchw83648"}),
+    ::testing::Values(CodeCase{"Zero",
+                               0,
+                               {kSlot0, letterDraw(0), kSlot0, letterDraw(25), kSlot0, letterDraw(1), kSlot0,
+                                letterDraw(2), kSlot0, letterDraw(3), kSlot0, letterDraw(4)},
+                               "azbcde"},
+                      CodeCase{"Five", 5, {kSlot0, 0, kSlot0, 0, kSlot0, 0, kSlot0, 0, kSlot0, 0, kSlot2}, "aaaaau"},
+                      CodeCase{"NineNineNine", 999999, {kSlot0, kSlot1, kSlot2, kSlot0, kSlot1, kSlot2}, "qvvqvv"},
+                      CodeCase{"MinusFive", -5, {kSlot0, 0, kSlot0, 0, kSlot0, 0, kSlot0, 0, kSlot0, kSlot1}, "aaaa-l"},
+                      CodeCase{
+                          "MinusTwelveThousand", -12345, {kSlot0, kSlot0, kSlot1, kSlot2, kSlot0, kSlot1}, "-kmtcl"},
+                      CodeCase{"SevenDigits", 1234567, {kSlot0, kSlot0, kSlot0, kSlot0, kSlot0, kSlot0}, "kbfcde7"},
+                      CodeCase{"Smallest",
+                               std::numeric_limits<std::int32_t>::min(),
+                               {kSlot0, kSlot2, kSlot1, kSlot0, kSlot0, kSlot2},
+                               "-rxchw83648"}),
     caseName);
 
 TEST(ChangeStr, TextsThatAreNotOneDigitGiveNoLetterButStillDraw)
@@ -135,4 +138,4 @@ TEST(ChangeStr, DrawsJustBelowOneStayInRange)
     EXPECT_EQ(ChangeStr("7", random), DigitLetters[6][2]);
 }
 
-}  // namespace saihan::test
+} // namespace saihan::test

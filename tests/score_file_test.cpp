@@ -38,9 +38,9 @@ TEST(ScoreFilePath, AddsASeparatorOnlyWhenMissing)
 
 TEST_F(ScoreFileTest, SaveWritesFiveCrLfLinesExactly)
 {
-    const ScoreTable table = tableOf({std::numeric_limits<std::int32_t>::max(), 120, 0, -15,
-                                      std::numeric_limits<std::int32_t>::min()},
-                                     {"abcdef", "qwerty", "", "zyxwvu", "-rxchw83648"});
+    const ScoreTable table =
+        tableOf({std::numeric_limits<std::int32_t>::max(), 120, 0, -15, std::numeric_limits<std::int32_t>::min()},
+                {"abcdef", "qwerty", "", "zyxwvu", "-rxchw83648"});
     Save(table, toolkit);
     EXPECT_EQ(folder.read(), " 2147483647 abcdef\r\n"
                              " 120 qwerty\r\n"
@@ -102,25 +102,44 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LoadTest,
     ::testing::Values(
         LoadCase{"Empty", "", {0, 0, 0, 0, 0, 0}, {"", "", "", "", "", ""}},
-        LoadCase{"AsSaved", " 50 aaaaaa\r\n 40 bbbbbb\r\n 30 \r\n-2 cccccc\r\n-9 dddddd\r\n",
-                 {50, 40, 30, -2, -9, 0}, {"aaaaaa", "bbbbbb", "", "cccccc", "dddddd", ""}},
+        LoadCase{"AsSaved",
+                 " 50 aaaaaa\r\n 40 bbbbbb\r\n 30 \r\n-2 cccccc\r\n-9 dddddd\r\n",
+                 {50, 40, 30, -2, -9, 0},
+                 {"aaaaaa", "bbbbbb", "", "cccccc", "dddddd", ""}},
         LoadCase{"FewerThanFive", " 7 abcdef\r\n", {7, 0, 0, 0, 0, 0}, {"abcdef", "", "", "", "", ""}},
-        LoadCase{"PaddedToFourteen", " 120          abcdef\r\n   3          ghijkl\r\n",
-                 {120, 3, 0, 0, 0, 0}, {"abcdef", "ghijkl", "", "", "", ""}},
-        LoadCase{"BareLineFeeds", " 5 abcdef\n 4 ghijkl\n", {5, 4, 0, 0, 0, 0}, {"abcdef", "ghijkl", "", "", "", ""}},
-        LoadCase{"LastLineWithoutLineEnd", " 5 abcdef\r\n 4 ghijkl", {5, 4, 0, 0, 0, 0},
+        LoadCase{"PaddedToFourteen",
+                 " 120          abcdef\r\n   3          ghijkl\r\n",
+                 {120, 3, 0, 0, 0, 0},
                  {"abcdef", "ghijkl", "", "", "", ""}},
-        LoadCase{"SixthRecordFillsTheSpare", " 6 a\r\n 5 b\r\n 4 c\r\n 3 d\r\n 2 e\r\n 1 f\r\n",
-                 {6, 5, 4, 3, 2, 1}, {"a", "b", "c", "d", "e", "f"}},
-        LoadCase{"AfterTheSixthIsIgnored", " 6 a\r\n 5 b\r\n 4 c\r\n 3 d\r\n 2 e\r\n 1 f\r\n 9 g\r\n 8 h\r\n",
-                 {6, 5, 4, 3, 2, 1}, {"a", "b", "c", "d", "e", "f"}},
-        LoadCase{"UnreadableRecordsUseUpTheirSlots", " 9 a\r\n\r\nx7 b\r\n 99999999999 c\r\n 3 d\r\n",
-                 {9, 3, 0, 0, 0, 0}, {"a", "d", "", "", "", ""}},
-        LoadCase{"PlusSignAndCommaAreNotNumbers", "+5 a\r\n5,5 b\r\n 4 c\r\n", {4, 0, 0, 0, 0, 0}, {"c", "", "", "", "", ""}},
-        LoadCase{"HandEditedOrderIsSortedStably", " 1 a\r\n 3 b\r\n 2 c\r\n 3 d\r\n 0 e\r\n",
-                 {3, 3, 2, 1, 0, 0}, {"b", "d", "c", "a", "e", ""}},
-        LoadCase{"SpareStaysOutOfTheSort", " 1 a\r\n 1 b\r\n 1 c\r\n 1 d\r\n 1 e\r\n 50 f\r\n",
-                 {1, 1, 1, 1, 1, 50}, {"a", "b", "c", "d", "e", "f"}},
+        LoadCase{"BareLineFeeds", " 5 abcdef\n 4 ghijkl\n", {5, 4, 0, 0, 0, 0}, {"abcdef", "ghijkl", "", "", "", ""}},
+        LoadCase{"LastLineWithoutLineEnd",
+                 " 5 abcdef\r\n 4 ghijkl",
+                 {5, 4, 0, 0, 0, 0},
+                 {"abcdef", "ghijkl", "", "", "", ""}},
+        LoadCase{"SixthRecordFillsTheSpare",
+                 " 6 a\r\n 5 b\r\n 4 c\r\n 3 d\r\n 2 e\r\n 1 f\r\n",
+                 {6, 5, 4, 3, 2, 1},
+                 {"a", "b", "c", "d", "e", "f"}},
+        LoadCase{"AfterTheSixthIsIgnored",
+                 " 6 a\r\n 5 b\r\n 4 c\r\n 3 d\r\n 2 e\r\n 1 f\r\n 9 g\r\n 8 h\r\n",
+                 {6, 5, 4, 3, 2, 1},
+                 {"a", "b", "c", "d", "e", "f"}},
+        LoadCase{"UnreadableRecordsUseUpTheirSlots",
+                 " 9 a\r\n\r\nx7 b\r\n 99999999999 c\r\n 3 d\r\n",
+                 {9, 3, 0, 0, 0, 0},
+                 {"a", "d", "", "", "", ""}},
+        LoadCase{"PlusSignAndCommaAreNotNumbers",
+                 "+5 a\r\n5,5 b\r\n 4 c\r\n",
+                 {4, 0, 0, 0, 0, 0},
+                 {"c", "", "", "", "", ""}},
+        LoadCase{"HandEditedOrderIsSortedStably",
+                 " 1 a\r\n 3 b\r\n 2 c\r\n 3 d\r\n 0 e\r\n",
+                 {3, 3, 2, 1, 0, 0},
+                 {"b", "d", "c", "a", "e", ""}},
+        LoadCase{"SpareStaysOutOfTheSort",
+                 " 1 a\r\n 1 b\r\n 1 c\r\n 1 d\r\n 1 e\r\n 50 f\r\n",
+                 {1, 1, 1, 1, 1, 50},
+                 {"a", "b", "c", "d", "e", "f"}},
         LoadCase{"ScoreOnlyLineHasAnEmptyCode", " 0 \r\n 0\r\n", {0, 0, 0, 0, 0, 0}, {"", "", "", "", "", ""}}),
     caseName);
 
@@ -156,8 +175,7 @@ TEST_P(LoadFailureTest, ShowsTheErrorBoxThenEndsTheProgram)
     EXPECT_EQ(table, ScoreTable{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LoadFailureTest, ::testing::ValuesIn(kUnreadable),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Files, LoadFailureTest, ::testing::ValuesIn(kUnreadable), caseName);
 
 TEST_F(ScoreFileTest, MissingFileIsReportedAsSuch)
 {
@@ -196,8 +214,7 @@ TEST_P(SaveFailureTest, ShowsTheErrorBoxKeepsWhatWasThereAndReturns)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SaveFailureTest, ::testing::ValuesIn(kUnwritable),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Files, SaveFailureTest, ::testing::ValuesIn(kUnwritable), caseName);
 
 TEST_F(ScoreFileTest, ExitDuringSaveLeavesTheOldTable)
 {
@@ -208,4 +225,4 @@ TEST_F(ScoreFileTest, ExitDuringSaveLeavesTheOldTable)
     EXPECT_EQ(folder.read(), old);
 }
 
-}  // namespace saihan::test
+} // namespace saihan::test

@@ -20,7 +20,7 @@ struct RankCase {
     std::array<std::int32_t, 5> scores;
     std::int32_t score;
     std::array<std::int32_t, 5> rankedScores;
-    std::array<const char*, 5> rankedCodes;  // old codes by name, kNew for the new score's code
+    std::array<const char*, 5> rankedCodes; // old codes by name, kNew for the new score's code
     int changePassCalls;
 };
 
@@ -46,8 +46,7 @@ TEST_P(RankingTest, RanksTheScoreFromTheBottomUp)
         EXPECT_EQ(table.HighScores(n), c.rankedScores[n]) << "slot " << n;
         if (std::string(c.rankedCodes[n]) == kNew) {
             EXPECT_GE(table.HighPass(n).size(), 6u) << "slot " << n;
-            EXPECT_TRUE(std::islower(static_cast<unsigned char>(table.HighPass(n).back())) ||
-                        table.HighScores(n) < 0)
+            EXPECT_TRUE(std::islower(static_cast<unsigned char>(table.HighPass(n).back())) || table.HighScores(n) < 0)
                 << "slot " << n << " code " << table.HighPass(n);
         } else {
             EXPECT_EQ(table.HighPass(n), c.rankedCodes[n]) << "slot " << n;
@@ -63,17 +62,36 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RankingTest,
     ::testing::Values(
         RankCase{"WorkedExample", {100, 80, 60, 40, 20}, 60, {100, 80, 60, 60, 40}, {"A", "B", kNew, "C", "D"}, 3},
-        RankCase{"NewBestMovesAllDown", {100, 80, 60, 40, 20}, 101, {101, 100, 80, 60, 40}, {kNew, "A", "B", "C", "D"}, 5},
-        RankCase{"EqualToTheLastReplacesIt", {100, 80, 60, 40, 20}, 20, {100, 80, 60, 40, 20}, {"A", "B", "C", "D", kNew}, 1},
-        RankCase{"BelowTheLastChangesNothing", {100, 80, 60, 40, 20}, 19, {100, 80, 60, 40, 20}, {"A", "B", "C", "D", "E"}, 0},
+        RankCase{
+            "NewBestMovesAllDown", {100, 80, 60, 40, 20}, 101, {101, 100, 80, 60, 40}, {kNew, "A", "B", "C", "D"}, 5},
+        RankCase{"EqualToTheLastReplacesIt",
+                 {100, 80, 60, 40, 20},
+                 20,
+                 {100, 80, 60, 40, 20},
+                 {"A", "B", "C", "D", kNew},
+                 1},
+        RankCase{"BelowTheLastChangesNothing",
+                 {100, 80, 60, 40, 20},
+                 19,
+                 {100, 80, 60, 40, 20},
+                 {"A", "B", "C", "D", "E"},
+                 0},
         RankCase{"FirstOnZeros", {0, 0, 0, 0, 0}, 120, {120, 0, 0, 0, 0}, {kNew, "A", "B", "C", "D"}, 5},
-        RankCase{"ZeroOnZerosStandsAboveOlderZeros", {0, 0, 0, 0, 0}, 0, {0, 0, 0, 0, 0}, {kNew, "A", "B", "C", "D"}, 5},
+        RankCase{
+            "ZeroOnZerosStandsAboveOlderZeros", {0, 0, 0, 0, 0}, 0, {0, 0, 0, 0, 0}, {kNew, "A", "B", "C", "D"}, 5},
         RankCase{"NegativeOnZerosChangesNothing", {0, 0, 0, 0, 0}, -5, {0, 0, 0, 0, 0}, {"A", "B", "C", "D", "E"}, 0},
-        RankCase{"NegativeAboveLowerNegatives", {10, 0, -3, -20, -30}, -5, {10, 0, -3, -5, -20}, {"A", "B", "C", kNew, "D"}, 2},
-        RankCase{"Extremes", {std::numeric_limits<std::int32_t>::max(), 0, 0, 0, std::numeric_limits<std::int32_t>::min()},
+        RankCase{"NegativeAboveLowerNegatives",
+                 {10, 0, -3, -20, -30},
+                 -5,
+                 {10, 0, -3, -5, -20},
+                 {"A", "B", "C", kNew, "D"},
+                 2},
+        RankCase{"Extremes",
+                 {std::numeric_limits<std::int32_t>::max(), 0, 0, 0, std::numeric_limits<std::int32_t>::min()},
                  std::numeric_limits<std::int32_t>::min(),
                  {std::numeric_limits<std::int32_t>::max(), 0, 0, 0, std::numeric_limits<std::int32_t>::min()},
-                 {"A", "B", "C", "D", kNew}, 1}),
+                 {"A", "B", "C", "D", kNew},
+                 1}),
     caseName);
 
 TEST(ScoreTable, RefusesSlotsOutsideZeroToFive)
@@ -93,4 +111,4 @@ TEST(ScoreTable, StartsAsZerosWithEmptyCodes)
     }
 }
 
-}  // namespace saihan::test
+} // namespace saihan::test

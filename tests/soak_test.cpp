@@ -155,4 +155,4 @@ TEST_F(SoakTest, TenThousandGamesKeepTheTableSortedWellFormedAndSaved)
     EXPECT_GT(refusedStarts, 0);
 }
 
-}  // namespace saihan::test
+} // namespace saihan::test

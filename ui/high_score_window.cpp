@@ -27,7 +27,7 @@ void growLeftToFit(QLabel& label)
     label.setGeometry(box.right() + 1 - needed, box.top(), needed, box.height());
 }
 
-}  // namespace
+} // namespace
 
 QString scoreCaption(std::int32_t score)
 {
@@ -79,4 +79,4 @@ void HighScoreForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-}  // namespace saihan
+} // namespace saihan

@@ -30,4 +30,4 @@ private:
 // " 点" after the plain decimal score.
 QString scoreCaption(std::int32_t score);
 
-}  // namespace saihan
+} // namespace saihan

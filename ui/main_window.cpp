@@ -30,7 +30,7 @@ QLabel* makeLabel(QWidget* parent, const QString& caption, QRect place, Qt::Alig
     return label;
 }
 
-}  // namespace
+} // namespace
 
 MainForm::MainForm()
 {
@@ -47,16 +47,20 @@ MainForm::MainForm()
     QPalette black = Label1->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     Label1->setPalette(black);
-    Label4 = makeLabel(client, QStringLiteral("スコア"), twipsRect(2160, 120, 495, 180), Qt::AlignHCenter | Qt::AlignTop, true);
-    Label2 = makeLabel(client, QStringLiteral("0"), twipsRect(2040, 360, 615, 255), Qt::AlignRight | Qt::AlignTop, false);
-    Label5 = makeLabel(client, QStringLiteral("残り時間"), twipsRect(2040, 720, 705, 180), Qt::AlignHCenter | Qt::AlignTop, true);
-    Label3 = makeLabel(client, QStringLiteral("30"), twipsRect(2490, 960, 195, 180), Qt::AlignHCenter | Qt::AlignTop, true);
+    Label4 = makeLabel(client, QStringLiteral("スコア"), twipsRect(2160, 120, 495, 180),
+                       Qt::AlignHCenter | Qt::AlignTop, true);
+    Label2 =
+        makeLabel(client, QStringLiteral("0"), twipsRect(2040, 360, 615, 255), Qt::AlignRight | Qt::AlignTop, false);
+    Label5 = makeLabel(client, QStringLiteral("残り時間"), twipsRect(2040, 720, 705, 180),
+                       Qt::AlignHCenter | Qt::AlignTop, true);
+    Label3 =
+        makeLabel(client, QStringLiteral("30"), twipsRect(2490, 960, 195, 180), Qt::AlignHCenter | Qt::AlignTop, true);
 
     ProgressBar1 = new ValueBar(client);
     ProgressBar1->setGeometry(twipsRect(480, 1680, 1815, 255));
 
-    constexpr std::array<QRect, 3> buttonPlaces = {
-        twipsRect(120, 2040, 735, 375), twipsRect(960, 2040, 735, 375), twipsRect(1800, 2040, 735, 375)};
+    constexpr std::array<QRect, 3> buttonPlaces = {twipsRect(120, 2040, 735, 375), twipsRect(960, 2040, 735, 375),
+                                                   twipsRect(1800, 2040, 735, 375)};
     for (std::size_t i = 0; i < Command1.size(); ++i) {
         Command1[i] = new QPushButton(client);
         Command1[i]->setGeometry(buttonPlaces[i]);
@@ -67,7 +71,7 @@ MainForm::MainForm()
     setTabOrder(Command1[1], Command1[2]);
 
     for (QTimer* timer : {&Timer1, &Timer2}) {
-        timer->setTimerType(Qt::PreciseTimer);  // the coarse default fires up to 5 % early
+        timer->setTimerType(Qt::PreciseTimer); // the coarse default fires up to 5 % early
         timer->setInterval(kTickMs);
     }
 
@@ -117,4 +121,4 @@ void MainForm::closeEvent(QCloseEvent* event)
         toolkit_->endProgram();
 }
 
-}  // namespace saihan
+} // namespace saihan

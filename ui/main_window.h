@@ -53,4 +53,4 @@ private:
     Toolkit* toolkit_ = nullptr;
 };
 
-}  // namespace saihan
+} // namespace saihan

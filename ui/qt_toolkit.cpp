@@ -22,7 +22,7 @@ QString toQString(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-}  // namespace
+} // namespace
 
 QtToolkit::QtToolkit(MainForm& form) : form_(form) {}
 
@@ -96,7 +96,7 @@ void QtToolkit::setTimerEnabled(Timer timer, bool on)
     QTimer& target = timer == Timer::Timer1 ? form_.Timer1 : form_.Timer2;
     if (!on)
         target.stop();
-    else if (!target.isActive())  // a running timer keeps its period
+    else if (!target.isActive()) // a running timer keeps its period
         target.start();
 }
 
@@ -139,4 +139,4 @@ std::string QtToolkit::programFolder()
     return QCoreApplication::applicationDirPath().toStdString();
 }
 
-}  // namespace saihan
+} // namespace saihan

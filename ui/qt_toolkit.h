@@ -37,4 +37,4 @@ private:
     MainForm& form_;
 };
 
-}  // namespace saihan
+} // namespace saihan

@@ -52,4 +52,4 @@ public:
     virtual std::string programFolder() = 0;
 };
 
-}  // namespace saihan
+} // namespace saihan

@@ -20,4 +20,4 @@ consteval QRect twipsRect(int left, int top, int width, int height)
     return QRect(twips(left), twips(top), twips(width), twips(height));
 }
 
-}  // namespace saihan
+} // namespace saihan

@@ -9,7 +9,7 @@ namespace saihan {
 namespace {
 constexpr const char* kUiFontFamily = "IPAGothic";
 constexpr int kUiFontPoints = 9;
-}  // namespace
+} // namespace
 
 void useJapaneseUiFont()
 {
@@ -17,4 +17,4 @@ void useJapaneseUiFont()
         QApplication::setFont(QFont(QString::fromLatin1(kUiFontFamily), kUiFontPoints));
 }
 
-}  // namespace saihan
+} // namespace saihan

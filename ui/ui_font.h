@@ -6,4 +6,4 @@ namespace saihan {
 // windows are laid out for, when it is installed.
 void useJapaneseUiFont();
 
-}  // namespace saihan
+} // namespace saihan

@@ -7,7 +7,7 @@ namespace saihan {
 namespace {
 constexpr int kBarMin = 0;
 constexpr int kBarMax = 10;
-}  // namespace
+} // namespace
 
 ValueBar::ValueBar(QWidget* parent) : QProgressBar(parent)
 {
@@ -22,4 +22,4 @@ void ValueBar::setValue(float value)
     QProgressBar::setValue(static_cast<int>(std::lround(value)));
 }
 
-}  // namespace saihan
+} // namespace saihan

@@ -17,4 +17,4 @@ private:
     float value_ = 0;
 };
 
-}  // namespace saihan
+} // namespace saihan

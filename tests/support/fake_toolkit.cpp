@@ -24,7 +24,7 @@ std::string flag(bool on)
     return on ? "1" : "0";
 }
 
-}  // namespace
+} // namespace
 
 std::string labelName(Label label)
 {
@@ -148,4 +148,4 @@ void FakeToolkit::postOnRun(long nth, std::function<void()> event)
     pending_.push_back({0, eventRuns + nth, std::move(event)});
 }
 
-}  // namespace saihan::test
+} // namespace saihan::test

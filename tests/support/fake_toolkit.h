@@ -58,7 +58,7 @@ public:
     // Operations as "Label1.caption=3", "Timer1.on=1", "events" (one entry for
     // a run of consecutive runPendingEvents calls), "message=TITLE:TEXT", "end".
     std::vector<std::string> log;
-    std::vector<std::pair<std::string, std::string>> messages;  // title, text
+    std::vector<std::pair<std::string, std::string>> messages; // title, text
 
     std::uint32_t clock = 0;
     std::string folder;
@@ -79,4 +79,4 @@ private:
 
 std::string labelName(Label label);
 
-}  // namespace saihan::test
+} // namespace saihan::test

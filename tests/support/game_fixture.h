@@ -62,4 +62,4 @@ public:
     Game game{toolkit, random, table};
 };
 
-}  // namespace saihan::test
+} // namespace saihan::test

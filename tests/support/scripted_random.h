@@ -41,4 +41,4 @@ public:
     std::string calls;
 };
 
-}  // namespace saihan::test
+} // namespace saihan::test

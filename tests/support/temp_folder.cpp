@@ -43,4 +43,4 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace saihan::test
+} // namespace saihan::test

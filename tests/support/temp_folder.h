@@ -27,4 +27,4 @@ private:
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 
-}  // namespace saihan::test
+} // namespace saihan::test

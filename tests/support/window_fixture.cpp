@@ -20,4 +20,4 @@ void WindowFixture::playOut()
         game.Timer2_Timer();
 }
 
-}  // namespace saihan::test
+} // namespace saihan::test
