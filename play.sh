@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
-  echo "play.sh: no display (DISPLAY and WAYLAND_DISPLAY are unset); run it from a desktop session, or under X: xvfb-run ./play.sh" >&2
+  echo "play.sh: no display (DISPLAY and WAYLAND_DISPLAY are unset): run it from a desktop session, or under a virtual X server: xvfb-run ./play.sh (package xvfb)" >&2
   exit 1
 fi
 

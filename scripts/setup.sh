@@ -1,7 +1,7 @@
 # Shared by play.sh and test.sh: installs missing Debian packages and builds.
 # Sourced, not run.
 
-saihan_packages=(cmake make g++ qt6-base-dev libgtest-dev libgmock-dev fonts-ipafont-gothic)
+saihan_packages=(cmake make g++ qt6-base-dev qt6-wayland libgtest-dev libgmock-dev fonts-ipafont-gothic)
 saihan_test_packages=(xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev)
 
 as_root() {

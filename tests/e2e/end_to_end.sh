@@ -73,17 +73,19 @@ xdotool windowfocus --sync "$wid"
 xdotool key --window "$wid" alt+f
 sleep 0.3
 xdotool key --window "$wid" s
-sleep 3.5
+sleep 3
 
 # Answer a few questions right: find the ink, click its button's centre.
+# Until the countdown is over the word is black and has no ink to find.
 right=0
-for _ in 1 2 3 4 5 6; do
+for _ in $(seq 60); do
   ink=$(ink_of "$wid")
   [[ -n $ink ]] || { sleep 0.2; continue; }
   x=$((8 + (ink - 1) * 56 + 24))
   y=$((menubar + 136 + 12))
   xdotool mousemove --window "$wid" "$x" "$y" click 1
   right=$((right + 1))
+  [[ $right -ge 6 ]] && break
   sleep 0.4
 done
 [[ $right -ge 3 ]] || fail "could not read the word's ink ($right answers)"
