@@ -91,13 +91,35 @@ TEST_F(WindowFixture, WindowHasAFixedClientAreaAndNoMaximizeButton)
     EXPECT_EQ(form.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
 }
 
+// Rows and columns of the label's picture that hold the red ink.
+QRect inkBounds(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
 TEST_F(WindowFixture, WordLabelIsSeventyTwoPointsAndShowsTheWholeWord)
 {
-    game.mnuFileS_Click(0);
-    EXPECT_EQ(form.Label1->font().pointSize(), 72);
-    const QRect word = form.Label1->fontMetrics().tightBoundingRect(QStringLiteral("黄"));
-    EXPECT_LE(word.height(), form.Label1->height());
-    EXPECT_LE(word.width(), form.Label1->width());
+    for (int word = 1; word <= 3; ++word) {
+        random.question(word, 3);
+        start();
+        EXPECT_EQ(form.Label1->font().pointSize(), 72);
+        const QImage picture = form.Label1->grab().toImage();
+        const QRect ink = inkBounds(picture);
+        ASSERT_FALSE(ink.isEmpty()) << "word " << word;
+        EXPECT_GT(ink.top(), 0) << "word " << word << " cut at the top";
+        EXPECT_LT(ink.bottom(), picture.height() - 1) << "word " << word << " cut at the bottom";
+        EXPECT_GT(ink.left(), 0) << "word " << word;
+        EXPECT_LT(ink.right(), picture.width() - 1) << "word " << word;
+        EXPECT_GT(ink.height(), picture.height() / 2) << "a big word";
+    }
 }
 
 TEST_F(WindowFixture, MenuHoldsFourItemsWithAccessLettersAndNoShortcuts)

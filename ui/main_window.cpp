@@ -6,6 +6,7 @@
 #include "ui/toolkit.h"
 #include "ui/twips.h"
 #include "ui/value_bar.h"
+#include "ui/word_label.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -43,7 +44,9 @@ MainForm::MainForm()
     client->setFixedSize(twips(2805), twips(2565));
     setCentralWidget(client);
 
-    Label1 = makeLabel(client, QStringLiteral("Label1"), twipsRect(240, 120, 1575, 1335), Qt::AlignCenter, false);
+    Label1 = new WordLabel(QStringLiteral("Label1"), client);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setGeometry(twipsRect(240, 120, 1575, 1335));
     QPalette black = Label1->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     Label1->setPalette(black);
