@@ -156,9 +156,14 @@ struct OpenFailure {
     void (*arrange)(const TempFolder&, FakeToolkit&);
 };
 
+void folderMissing(const TempFolder& f, FakeToolkit& t)
+{
+    t.folder = (f.path() / "gone").string();
+}
+
 const OpenFailure kUnreadable[] = {
     {"Missing", [](const TempFolder&, FakeToolkit&) {}},
-    {"FolderMissing", [](const TempFolder& f, FakeToolkit& t) { t.folder = (f.path() / "gone").string(); }},
+    {"FolderMissing", folderMissing},
     {"IsAFolder", [](const TempFolder& f, FakeToolkit&) { std::filesystem::create_directory(f.scoreFile()); }},
 };
 
@@ -186,7 +191,7 @@ TEST_F(ScoreFileTest, MissingFileIsReportedAsSuch)
 }
 
 const OpenFailure kUnwritable[] = {
-    {"FolderMissing", [](const TempFolder& f, FakeToolkit& t) { t.folder = (f.path() / "gone").string(); }},
+    {"FolderMissing", folderMissing},
     {"ParentIsAFile",
      [](const TempFolder& f, FakeToolkit& t) {
          writeFile(f.path() / "plain", "x");

@@ -62,38 +62,16 @@ class SoakTest : public ::testing::Test {
 public:
     SoakTest()
     {
-        const std::filesystem::path shm = "/dev/shm";
-        toolkit.folder = std::filesystem::is_directory(shm) ? shmFolder().string() : folder.path().string();
-        writeFile(std::filesystem::path(toolkit.folder) / "score.dat", "");
-    }
-    ~SoakTest() override
-    {
-        if (!shm_.empty())
-            std::filesystem::remove_all(shm_);
+        toolkit.folder = folder.path().string();
+        folder.write("");
     }
 
-    std::filesystem::path shmFolder()
-    {
-        std::string pattern = "/dev/shm/saihan-soak-XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            shm_ = pattern;
-        return shm_.empty() ? folder.path() : shm_;
-    }
+    void tick(Timer timer) { tickIfOn(toolkit, game, timer); }
+    void chooseStart() { chooseStartIfEnabled(toolkit, game); }
 
-    void tick(Timer timer)
-    {
-        if (!toolkit.timerOn[timer])
-            return;
-        timer == Timer::Timer1 ? game.Timer1_Timer() : game.Timer2_Timer();
-    }
-    void chooseStart()
-    {
-        if (toolkit.menuEnabled[MenuItem::mnuFileS])
-            game.mnuFileS_Click(0);
-    }
-
-    TempFolder folder;
-    std::filesystem::path shm_;
+    // Thousands of saves: tmpfs, where there is one, keeps them quick.
+    TempFolder folder{std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                : std::filesystem::temp_directory_path()};
     FakeToolkit toolkit;
     SeededRandom random{7};
     ScoreTable table;

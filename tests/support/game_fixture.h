@@ -11,6 +11,24 @@
 
 namespace saihan::test {
 
+// A timer's Timer event comes only while it is on.
+inline void tickIfOn(FakeToolkit& toolkit, Game& game, Timer timer)
+{
+    if (!toolkit.timerOn[timer])
+        return;
+    if (timer == Timer::Timer1)
+        game.Timer1_Timer();
+    else
+        game.Timer2_Timer();
+}
+
+// Choosing a menu item does nothing while the item is disabled.
+inline void chooseStartIfEnabled(FakeToolkit& toolkit, Game& game)
+{
+    if (toolkit.menuEnabled[MenuItem::mnuFileS])
+        game.mnuFileS_Click(0);
+}
+
 // A game on the fake toolkit, its score file in a fresh folder.
 class GameFixture : public ::testing::Test {
 public:
@@ -24,28 +42,14 @@ public:
         start();
     }
 
-    // A timer's Timer event comes only while it is on.
-    void tick(Timer timer)
-    {
-        if (!toolkit.timerOn[timer])
-            return;
-        if (timer == Timer::Timer1)
-            game.Timer1_Timer();
-        else
-            game.Timer2_Timer();
-    }
+    void tick(Timer timer) { tickIfOn(toolkit, game, timer); }
     void tickBoth()
     {
         tick(Timer::Timer1);
         tick(Timer::Timer2);
     }
 
-    // What choosing a menu item does: nothing while the item is disabled.
-    void chooseStart()
-    {
-        if (toolkit.menuEnabled[MenuItem::mnuFileS])
-            game.mnuFileS_Click(0);
-    }
+    void chooseStart() { chooseStartIfEnabled(toolkit, game); }
     void chooseExit() { toolkit.endProgram(); }
 
     // Plays to the 31st clock tick, which ends the game.

@@ -7,9 +7,9 @@
 
 namespace saihan::test {
 
-TempFolder::TempFolder()
+TempFolder::TempFolder(const std::filesystem::path& parent)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "saihan-test-XXXXXX").string();
+    std::string pattern = (parent / "saihan-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     path_ = pattern;

@@ -6,10 +6,11 @@
 
 namespace saihan::test {
 
-// A fresh folder under the system's temporary folder, removed with its contents.
+// A fresh folder, by default under the system's temporary folder, removed
+// with its contents.
 class TempFolder {
 public:
-    TempFolder();
+    explicit TempFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
