@@ -1,5 +1,5 @@
 #include "app/program.h"
-#include "ui/ui_font.h"
+#include "ui/qt/ui_font.h"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@ namespace saihan {
 
 Program::Program()
 {
-    form.connectTo(game, table, toolkit);
+    form.connectTo(game, table, storage, toolkit);
 }
 
 void Program::startUp()

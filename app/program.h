@@ -3,13 +3,14 @@
 #include "game/clock_random.h"
 #include "game/game.h"
 #include "scores/score_table.h"
-#include "ui/main_window.h"
-#include "ui/qt_toolkit.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/posix_score_storage.h"
+#include "ui/qt/qt_toolkit.h"
 
 namespace saihan {
 
 // The whole game wired together: the window, its toolkit, the random source,
-// the high-score table and the game. Needs a QApplication.
+// the high-score table, the score file's storage and the game. Needs a QApplication.
 struct Program {
     Program();
 
@@ -20,7 +21,8 @@ struct Program {
     QtToolkit toolkit{form};
     ClockRandom random;
     ScoreTable table;
-    Game game{toolkit, random, table};
+    PosixScoreStorage storage;
+    Game game{toolkit, random, table, storage};
 };
 
 } // namespace saihan

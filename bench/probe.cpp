@@ -6,7 +6,7 @@
 //                 the end of the word label's next paint
 #include "app/program.h"
 #include "first_paint.h"
-#include "ui/ui_font.h"
+#include "ui/qt/ui_font.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,5 +1,6 @@
 // Load and Save of a full score file, repeated in a temporary folder.
 #include "scores/score_file.h"
+#include "ui/qt/posix_score_storage.h"
 #include "ui/toolkit.h"
 
 #include <algorithm>
@@ -12,10 +13,9 @@
 
 namespace {
 
-// Only the folder matters here; windows are not involved.
-class FolderToolkit final : public saihan::Toolkit {
+// Windows are not involved here.
+class QuietToolkit final : public saihan::Toolkit {
 public:
-    explicit FolderToolkit(std::string folder) : folder_(std::move(folder)) {}
     void setCaption(saihan::Label, std::string_view) override {}
     void setFontSize(saihan::Label, int) override {}
     void setForeColor(saihan::Label, saihan::Rgb) override {}
@@ -33,10 +33,16 @@ public:
         std::fprintf(stderr, "error: %.*s\n", static_cast<int>(text.size()), text.data());
         std::exit(1);
     }
-    [[noreturn]] void endProgram() override { std::exit(1); }
+    [[noreturn]] void endProgram(saihan::ExitStatus) override { std::exit(1); }
     std::uint32_t timeGetTime() override { return 0; }
     void Sleep(std::uint32_t) override {}
-    std::string programFolder() override { return folder_; }
+};
+
+// The real storage in a folder of the bench's own.
+class BenchStorage final : public saihan::PosixScoreStorage {
+public:
+    explicit BenchStorage(std::string folder) : folder_(std::move(folder)) {}
+    std::string programFolder(std::string&) override { return folder_; }
 
 private:
     std::string folder_;
@@ -50,7 +56,8 @@ int main(int argc, char* argv[])
     std::string pattern = (std::filesystem::temp_directory_path() / "saihan-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         return 1;
-    FolderToolkit toolkit(pattern);
+    QuietToolkit toolkit;
+    BenchStorage storage(pattern);
     saihan::ScoreTable table;
     for (std::size_t n = 0; n < 5; ++n) {
         table.HighScores(n) = 100000 - static_cast<std::int32_t>(n) * 1234;
@@ -60,10 +67,10 @@ int main(int argc, char* argv[])
     std::vector<double> saveOnly;
     for (int i = 0; i < repetitions; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        saihan::Save(table, toolkit);
+        saihan::Save(table, storage, toolkit);
         const auto saved = std::chrono::steady_clock::now();
         saihan::ScoreTable loaded;
-        saihan::Load(loaded, toolkit);
+        saihan::Load(loaded, storage, toolkit);
         const auto end = std::chrono::steady_clock::now();
         if (loaded != table)
             return 1;

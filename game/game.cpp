@@ -25,8 +25,8 @@ constexpr std::string_view kButtonCaptions[kColourCount] = {"青", "黄", "赤"}
 
 } // namespace
 
-Game::Game(Toolkit& toolkit, RandomSource& random, ScoreTable& table)
-    : toolkit_(toolkit), random_(random), table_(table)
+Game::Game(Toolkit& toolkit, RandomSource& random, ScoreTable& table, ScoreStorage& storage)
+    : toolkit_(toolkit), random_(random), table_(table), storage_(storage)
 {
 }
 
@@ -133,7 +133,7 @@ void Game::Ending()
     // the record mid-ranking and see "HighScore" enabled while it plays.
     toolkit_.setMenuEnabled(MenuItem::mnuFileS, false);
     HighScoreChange(table_, record_.Score, random_, toolkit_);
-    Save(table_, toolkit_);
+    Save(table_, storage_, toolkit_);
     toolkit_.setMenuEnabled(MenuItem::mnuFileH, true);
     toolkit_.setMenuEnabled(MenuItem::mnuFileS, true);
 }

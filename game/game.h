@@ -7,6 +7,7 @@
 namespace saihan {
 
 class RandomSource;
+class ScoreStorage;
 class Toolkit;
 struct ScoreTable;
 
@@ -15,7 +16,7 @@ struct ScoreTable;
 // forwards its events to the handlers below.
 class Game {
 public:
-    Game(Toolkit& toolkit, RandomSource& random, ScoreTable& table);
+    Game(Toolkit& toolkit, RandomSource& random, ScoreTable& table, ScoreStorage& storage);
 
     void Ini();
 
@@ -33,6 +34,7 @@ private:
     Toolkit& toolkit_;
     RandomSource& random_;
     ScoreTable& table_;
+    ScoreStorage& storage_;
     GameRecord record_;
 };
 

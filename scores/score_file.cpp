@@ -1,22 +1,18 @@
 #include "scores/score_file.h"
 
+#include "scores/score_storage.h"
 #include "ui/toolkit.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
-
 #include <algorithm>
+#include <array>
 #include <charconv>
-#include <cstddef>
 #include <numeric>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace saihan {
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct Record {
     std::int32_t score = 0;
@@ -27,6 +23,22 @@ std::string_view skipSpaces(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(' ');
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+// Takes the next line off `bytes`, with its CR LF, LF or lone CR.
+std::string_view takeLine(std::string_view& bytes)
+{
+    const std::size_t end = bytes.find_first_of("\r\n");
+    const std::string_view line = bytes.substr(0, end);
+    if (end == std::string_view::npos) {
+        bytes = {};
+        return line;
+    }
+    std::size_t next = end + 1;
+    if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n')
+        ++next;
+    bytes.remove_prefix(next);
+    return line;
 }
 
 Record parseRecord(std::string_view line)
@@ -53,33 +65,36 @@ void sortBestFirst(ScoreTable& table)
     }
 }
 
-QString toQString(std::string_view text)
+void reportError(Toolkit& toolkit, std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    toolkit.messageBox(text, kErrorTitle);
 }
 
-// Makes the rename that replaced the file survive a power cut.
-void syncFolder(const std::string& folder)
+// Fills the table from the file; returns why it could not, or "".
+std::string readTable(ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-void reportError(Toolkit& toolkit, const QString& description)
-{
-    toolkit.messageBox(description.toStdString(), kErrorTitle);
+    std::string error;
+    const std::string folder = storage.programFolder(error);
+    if (folder.empty())
+        return error;
+    // A second copy would read the table now and later write over whatever
+    // the first one saved in between.
+    if (storage.claimFolder(folder) == FolderClaim::HeldByAnother)
+        return std::string(kFolderInUse);
+    const FileRead file = storage.read(scoreFilePath(folder, storage.pathSeparator()), kScoreFileReadLimit);
+    if (!file.error.empty())
+        return file.error;
+    table = parseScoreFile(file.bytes, [&] { toolkit.runPendingEvents(); });
+    return {};
 }
 
 } // namespace
 
-std::string scoreFilePath(std::string_view folder)
+std::string scoreFilePath(std::string_view folder, char separator)
 {
     std::string path(folder);
-    if (path.empty() || path.back() != '/')
-        path += '/';
+    if (path.empty() || path.back() != separator)
+        path += separator;
     path += kScoreFileName;
     return path;
 }
@@ -96,14 +111,11 @@ std::string scoreLine(std::int32_t score, std::string_view code)
 
 ScoreTable parseScoreFile(std::string_view bytes, const std::function<void()>& afterRecord)
 {
+    if (bytes.starts_with(kByteOrderMark))
+        bytes.remove_prefix(kByteOrderMark.size());
     ScoreTable table;
     for (std::size_t n = 0; n < ScoreTable::kSlots && !bytes.empty(); ++n) {
-        const std::size_t lineEnd = bytes.find('\n');
-        std::string_view line = bytes.substr(0, lineEnd);
-        bytes.remove_prefix(lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1);
-        if (lineEnd != std::string_view::npos && line.ends_with('\r'))
-            line.remove_suffix(1);
-        Record record = parseRecord(line);
+        Record record = parseRecord(takeLine(bytes));
         table.HighScores(n) = record.score;
         table.HighPass(n) = std::move(record.code);
         if (afterRecord)
@@ -113,42 +125,37 @@ ScoreTable parseScoreFile(std::string_view bytes, const std::function<void()>& a
     return table;
 }
 
-void Load(ScoreTable& table, Toolkit& toolkit)
+void Load(ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit)
 {
-    QFile file(toQString(scoreFilePath(toolkit.programFolder())));
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportError(toolkit, file.errorString());
-        toolkit.endProgram();
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reportError(toolkit, file.errorString());
-        toolkit.endProgram();
-    }
-    table = parseScoreFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                           [&] { toolkit.runPendingEvents(); });
+    const std::string error = readTable(table, storage, toolkit);
+    if (error.empty())
+        return;
+    reportError(toolkit, error);
+    toolkit.endProgram(ExitStatus::Failure);
 }
 
-void Save(const ScoreTable& table, Toolkit& toolkit)
+void Save(const ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit)
 {
-    const std::string folder = toolkit.programFolder();
-    // Written beside the old file and renamed over it, so a crash or an exit
-    // during the save leaves either the old table or the new one.
-    QSaveFile file(toQString(scoreFilePath(folder)));
-    if (!file.open(QIODevice::WriteOnly)) {
-        reportError(toolkit, file.errorString());
+    std::string error;
+    const std::string folder = storage.programFolder(error);
+    if (folder.empty()) {
+        reportError(toolkit, error);
+        return;
+    }
+    // The new table goes beside the old file and replaces it whole, so a crash
+    // or an exit during the save leaves either the old table or the new one.
+    const auto writer = storage.replace(scoreFilePath(folder, storage.pathSeparator()), error);
+    if (!writer) {
+        reportError(toolkit, error);
         return;
     }
     for (std::size_t n = 0; n < ScoreTable::kRanked; ++n) {
-        const std::string line = scoreLine(table.HighScores(n), table.HighPass(n));
-        file.write(line.data(), static_cast<qint64>(line.size()));
+        writer->write(scoreLine(table.HighScores(n), table.HighPass(n)));
         toolkit.runPendingEvents();
     }
-    if (!file.commit()) {
-        reportError(toolkit, file.errorString());
-        return;
-    }
-    syncFolder(folder);
+    error = writer->commit();
+    if (!error.empty())
+        reportError(toolkit, error);
 }
 
 } // namespace saihan

@@ -70,7 +70,7 @@ TEST_F(EndingTest, AWholeGameEndsWithTheRankedTableInTheFile)
     const std::string file = folder.read();
     EXPECT_TRUE(std::regex_match(file, std::regex(" 5 [a-z]{5}[dlu]\r\n( 0 \r\n){4}"))) << file;
     ScoreTable reread;
-    Load(reread, toolkit);
+    Load(reread, storage, toolkit);
     EXPECT_EQ(reread, table);
 }
 
@@ -109,24 +109,9 @@ TEST_F(EndingTest, StartChosenWhileRankingIsRefusedAndTheFinishedScoreIsRanked)
     EXPECT_TRUE(toolkit.menuEnabled[MenuItem::mnuFileH]);
 }
 
-TEST_F(EndingTest, ExitWhileEndingKeepsTheOldFile)
-{
-    playScoringFive();
-    const std::string old = folder.read();
-    startWithQuestion(1, 1);
-    game.Command1_Click(0);
-    game.Command1_Click(0);
-    for (int i = 0; i < 30; ++i)
-        tickBoth();
-    toolkit.postOnRun(7, [&] { chooseExit(); }); // during Save, after its second record
-    EXPECT_THROW(tickBoth(), ProgramEnded);
-    EXPECT_EQ(folder.read(), old);
-    EXPECT_FALSE(toolkit.menuEnabled[MenuItem::mnuFileH]) << "the ended game did not finish";
-}
-
 TEST_F(EndingTest, FailedSaveStillEndsTheGame)
 {
-    toolkit.folder = (folder.path() / "gone").string();
+    storage.folder = (folder.path() / "gone").string();
     playScoringFive();
     ASSERT_EQ(toolkit.messages.size(), 1u);
     EXPECT_EQ(toolkit.messages[0].first, "エラー");

@@ -2,7 +2,7 @@
 #include "support/window_fixture.h"
 
 #include "scores/score_file.h"
-#include "ui/high_score_window.h"
+#include "ui/qt/high_score_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +15,8 @@
 #include <cstdlib>
 
 namespace saihan::test {
+
+namespace fs = std::filesystem;
 
 // Death tests run in a fresh child process with a fixture of its own; the
 // child finds the parent's score file through this variable.
@@ -53,8 +55,8 @@ public:
             folder.write(kOldFile);
             ::setenv(kSharedFolder, folder.path().c_str(), 1);
         }
-        toolkit.folder = inherited ? inherited : folder.path().string();
-        Load(table, toolkit);
+        storage.folder = inherited ? inherited : folder.path().string();
+        table = parseScoreFile(readFile(fs::path(storage.folder) / "score.dat"));
     }
     ~ExitPathTest() override { ::unsetenv(kSharedFolder); }
 };

@@ -1,7 +1,7 @@
 #include "support/case_name.h"
 #include "support/window_fixture.h"
 
-#include "ui/high_score_window.h"
+#include "ui/qt/high_score_window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,5 @@
 #include "support/fake_toolkit.h"
+#include "support/folder_storage.h"
 #include "support/temp_folder.h"
 
 #include "scores/score_file.h"
@@ -51,8 +52,9 @@ TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
     new (progress) Progress{};
 
     FakeToolkit toolkit;
-    toolkit.folder = folder.path().string();
-    Save(numberedTable(1000), toolkit);
+    FolderStorage storage;
+    storage.folder = folder.path().string();
+    Save(numberedTable(1000), storage, toolkit);
 
     std::mt19937 delays(20261220);
     constexpr int kKills = 200;
@@ -68,7 +70,7 @@ TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
             for (std::int32_t round = first;; ++round) {
                 progress->round = round;
                 progress->saving = 1;
-                Save(numberedTable(round), toolkit);
+                Save(numberedTable(round), storage, toolkit);
                 progress->saving = 0;
             }
         }
@@ -86,18 +88,23 @@ TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
         const std::int32_t round = progress->round;
         EXPECT_TRUE(read.HighScores(0) == round || read.HighScores(0) == round - 1 || read.HighScores(0) < first)
             << "kill " << kill << ": the file is neither the last table saved nor the one before";
-        // A kill between linking the finished temporary file and renaming it
-        // leaves that complete copy behind; it never stands in for score.dat.
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-            if (entry.path().filename() != "score.dat") {
-                ++strays;
-                std::filesystem::remove(entry.path());
-            }
-        }
+        // A kill before the rename leaves the temporary file behind; it never
+        // stands in for score.dat, and the next start clears it away.
+        const long files = std::distance(std::filesystem::directory_iterator(folder.path()),
+                                         std::filesystem::directory_iterator());
+        ASSERT_LE(files, 2) << "kill " << kill << ": one stray at most beside score.dat";
+        strays += static_cast<int>(files - 1);
+        FolderStorage next;
+        ASSERT_EQ(next.claimFolder(folder.path().string()), FolderClaim::Claimed);
+        ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "kill " << kill << ": the next start leaves score.dat alone";
     }
     std::cout << "[ KILLS    ] " << kKills << " kills, " << midSave << " of them in the middle of a save, " << strays
-              << " left a finished temporary file beside score.dat\n";
+              << " left a temporary file, each cleared at the next start\n";
     EXPECT_GT(midSave, 0) << "the kills should land inside saves";
+    EXPECT_GT(strays, 0) << "some kills should land before the rename";
     ::munmap(progress, sizeof(Progress));
 }
 

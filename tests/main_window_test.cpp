@@ -1,7 +1,7 @@
 #include "support/case_name.h"
 #include "support/window_fixture.h"
 
-#include "ui/value_bar.h"
+#include "ui/qt/value_bar.h"
 
 #include <QAction>
 #include <QLabel>

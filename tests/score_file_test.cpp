@@ -1,15 +1,24 @@
 #include "support/fake_toolkit.h"
+#include "support/folder_storage.h"
 #include "support/temp_folder.h"
 
 #include "scores/score_file.h"
+#include "scores/score_storage.h"
 
 #include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 namespace saihan::test {
+
+namespace fs = std::filesystem;
 
 ScoreTable tableOf(std::array<std::int32_t, 5> scores, std::array<const char*, 5> codes)
 {
@@ -23,17 +32,20 @@ ScoreTable tableOf(std::array<std::int32_t, 5> scores, std::array<const char*, 5
 
 class ScoreFileTest : public ::testing::Test {
 protected:
-    ScoreFileTest() { toolkit.folder = folder.path().string(); }
+    ScoreFileTest() { storage.folder = folder.path().string(); }
 
     TempFolder folder;
     FakeToolkit toolkit;
+    FolderStorage storage;
 };
 
 TEST(ScoreFilePath, AddsASeparatorOnlyWhenMissing)
 {
-    EXPECT_EQ(scoreFilePath("/opt/saihan"), "/opt/saihan/score.dat");
-    EXPECT_EQ(scoreFilePath("/"), "/score.dat");
-    EXPECT_EQ(scoreFilePath("/opt/saihan/"), "/opt/saihan/score.dat");
+    EXPECT_EQ(scoreFilePath("/opt/saihan", '/'), "/opt/saihan/score.dat");
+    EXPECT_EQ(scoreFilePath("/", '/'), "/score.dat");
+    EXPECT_EQ(scoreFilePath("/opt/saihan/", '/'), "/opt/saihan/score.dat");
+    EXPECT_EQ(scoreFilePath("C:\\", '\\'), "C:\\score.dat");
+    EXPECT_EQ(scoreFilePath("C:\\Games", '\\'), "C:\\Games\\score.dat");
 }
 
 TEST_F(ScoreFileTest, SaveWritesFiveCrLfLinesExactly)
@@ -41,7 +53,7 @@ TEST_F(ScoreFileTest, SaveWritesFiveCrLfLinesExactly)
     const ScoreTable table =
         tableOf({std::numeric_limits<std::int32_t>::max(), 120, 0, -15, std::numeric_limits<std::int32_t>::min()},
                 {"abcdef", "qwerty", "", "zyxwvu", "-rxchw83648"});
-    Save(table, toolkit);
+    Save(table, storage, toolkit);
     EXPECT_EQ(folder.read(), " 2147483647 abcdef\r\n"
                              " 120 qwerty\r\n"
                              " 0 \r\n"
@@ -56,25 +68,61 @@ TEST_F(ScoreFileTest, SaveNeverWritesTheSpareSlot)
     ScoreTable table;
     table.HighScores(5) = 99;
     table.HighPass(5) = "spare";
-    Save(table, toolkit);
+    Save(table, storage, toolkit);
     EXPECT_EQ(folder.read(), " 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
 }
 
-TEST_F(ScoreFileTest, SaveReplacesALongerOldFileWhole)
+TEST_F(ScoreFileTest, SaveReplacesALongerOldFileWholeAndLeavesNothingBeside)
 {
     folder.write(std::string(4096, 'x'));
-    Save(tableOf({1, 0, 0, 0, 0}, {"kaaaaa", "", "", "", ""}), toolkit);
+    Save(tableOf({1, 0, 0, 0, 0}, {"kaaaaa", "", "", "", ""}), storage, toolkit);
     EXPECT_EQ(folder.read(), " 1 kaaaaa\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(ScoreFileTest, LoadReadsBackWhatSaveWrote)
 {
     const ScoreTable saved = tableOf({900, 120, 0, -15, std::numeric_limits<std::int32_t>::min()},
                                      {"abcdef", "qwerty", "", "zyxwvu", "-rxchw83648"});
-    Save(saved, toolkit);
+    Save(saved, storage, toolkit);
     ScoreTable loaded;
-    Load(loaded, toolkit);
+    Load(loaded, storage, toolkit);
     EXPECT_EQ(loaded, saved);
+}
+
+TEST_F(ScoreFileTest, AFolderNameThatIsNotUtf8KeepsItsBytes)
+{
+    const fs::path odd = folder.path() / "caf\xe9";
+    fs::create_directory(odd);
+    storage.folder = odd.string();
+    const ScoreTable saved = tableOf({7, 0, 0, 0, 0}, {"abcdef", "", "", "", ""});
+    Save(saved, storage, toolkit);
+    EXPECT_EQ(readFile(odd / "score.dat"), " 7 abcdef\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
+    ScoreTable loaded;
+    Load(loaded, storage, toolkit);
+    EXPECT_EQ(loaded, saved);
+    EXPECT_TRUE(toolkit.messages.empty());
+}
+
+TEST_F(ScoreFileTest, ALinkToARegularFileStaysALinkAndItsFileIsReplaced)
+{
+    const fs::path elsewhere = folder.path() / "kept" / "mine.dat";
+    fs::create_directory(elsewhere.parent_path());
+    writeFile(elsewhere, " 3 aaaaaa\r\n");
+    fs::create_symlink(elsewhere, folder.scoreFile());
+    Save(tableOf({9, 3, 0, 0, 0}, {"bbbbbb", "aaaaaa", "", "", ""}), storage, toolkit);
+    EXPECT_TRUE(toolkit.messages.empty());
+    EXPECT_TRUE(fs::is_symlink(folder.scoreFile()));
+    EXPECT_EQ(readFile(elsewhere), " 9 bbbbbb\r\n 3 aaaaaa\r\n 0 \r\n 0 \r\n 0 \r\n");
+}
+
+TEST_F(ScoreFileTest, SaveKeepsTheModeOfTheOldFile)
+{
+    folder.write("");
+    fs::permissions(folder.scoreFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    Save(ScoreTable{}, storage, toolkit);
+    EXPECT_EQ(fs::status(folder.scoreFile()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 struct LoadCase {
@@ -90,7 +138,7 @@ TEST_P(LoadTest, ReadsRecordsIntoSlots)
 {
     folder.write(GetParam().bytes);
     ScoreTable table;
-    Load(table, toolkit);
+    Load(table, storage, toolkit);
     for (std::size_t n = 0; n < 6; ++n) {
         EXPECT_EQ(table.HighScores(n), GetParam().scores[n]) << "slot " << n;
         EXPECT_EQ(table.HighPass(n), GetParam().codes[n]) << "slot " << n;
@@ -112,6 +160,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {120, 3, 0, 0, 0, 0},
                  {"abcdef", "ghijkl", "", "", "", ""}},
         LoadCase{"BareLineFeeds", " 5 abcdef\n 4 ghijkl\n", {5, 4, 0, 0, 0, 0}, {"abcdef", "ghijkl", "", "", "", ""}},
+        LoadCase{"LoneCarriageReturns",
+                 " 5 abcdef\r 4 ghijkl\r 3 mnopqr\r",
+                 {5, 4, 3, 0, 0, 0},
+                 {"abcdef", "ghijkl", "mnopqr", "", "", ""}},
+        LoadCase{"ByteOrderMarkFirst",
+                 "\xEF\xBB\xBF 120 abcdef\r\n 4 ghijkl\r\n",
+                 {120, 4, 0, 0, 0, 0},
+                 {"abcdef", "ghijkl", "", "", "", ""}},
         LoadCase{"LastLineWithoutLineEnd",
                  " 5 abcdef\r\n 4 ghijkl",
                  {5, 4, 0, 0, 0, 0},
@@ -147,87 +203,127 @@ TEST_F(ScoreFileTest, LoadRunsEventsAfterEveryRecord)
 {
     folder.write(" 3 a\r\n 2 b\r\n 1 c\r\n");
     ScoreTable table;
-    Load(table, toolkit);
+    Load(table, storage, toolkit);
     EXPECT_EQ(toolkit.eventRuns, 3);
+}
+
+TEST_F(ScoreFileTest, AHugeFileIsReadOnlyAsFarAsTheCap)
+{
+    const std::string records = " 8 aaaaaa\r\n";
+    {
+        std::ofstream out(folder.scoreFile(), std::ios::binary);
+        out << records;
+    }
+    fs::resize_file(folder.scoreFile(), std::uintmax_t{2} << 30); // sparse: 2 GiB of zeros after the record
+    const FileRead read = storage.read(folder.scoreFile().string(), kScoreFileReadLimit);
+    EXPECT_EQ(read.bytes.size(), kScoreFileReadLimit);
+    ScoreTable table;
+    Load(table, storage, toolkit);
+    EXPECT_EQ(table.HighScores(0), 8);
+    EXPECT_TRUE(toolkit.messages.empty());
 }
 
 struct OpenFailure {
     const char* name;
-    void (*arrange)(const TempFolder&, FakeToolkit&);
+    void (*arrange)(const TempFolder&, FolderStorage&);
+    std::string_view text; // the error box's text
 };
 
-void folderMissing(const TempFolder& f, FakeToolkit& t)
+void folderMissing(const TempFolder& f, FolderStorage& s)
 {
-    t.folder = (f.path() / "gone").string();
+    s.folder = (f.path() / "gone").string();
+}
+
+void fifo(const TempFolder& f, FolderStorage&)
+{
+    ASSERT_EQ(::mkfifo(f.scoreFile().c_str(), 0600), 0);
+}
+
+// The device itself where this may make one, a FIFO otherwise.
+void deviceLink(const TempFolder& f, FolderStorage&)
+{
+    const fs::path device = f.path() / "null";
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        ASSERT_EQ(::mkfifo(device.c_str(), 0666), 0);
+    }
+    fs::create_symlink(device, f.scoreFile());
 }
 
 const OpenFailure kUnreadable[] = {
-    {"Missing", [](const TempFolder&, FakeToolkit&) {}},
-    {"FolderMissing", folderMissing},
-    {"IsAFolder", [](const TempFolder& f, FakeToolkit&) { std::filesystem::create_directory(f.scoreFile()); }},
+    {"Missing", [](const TempFolder&, FolderStorage&) {}, "No such file or directory"},
+    {"FolderMissing", folderMissing, "No such file or directory"},
+    {"FolderUnknown", [](const TempFolder&, FolderStorage& s) { s.folder.clear(); }, "no folder"},
+    {"IsAFolder",
+     [](const TempFolder& f, FolderStorage&) { fs::create_directory(f.scoreFile()); },
+     "Is a directory"},
+    {"DanglingLink",
+     [](const TempFolder& f, FolderStorage&) { fs::create_symlink(f.path() / "nowhere", f.scoreFile()); },
+     "No such file or directory"},
+    {"Fifo", fifo, kNotARegularFile},
+    {"LinkToADevice", deviceLink, kNotARegularFile},
+    {"LinkToDevZero",
+     [](const TempFolder& f, FolderStorage&) { fs::create_symlink("/dev/zero", f.scoreFile()); },
+     kNotARegularFile},
+    {"LinkToDevUrandom",
+     [](const TempFolder& f, FolderStorage&) { fs::create_symlink("/dev/urandom", f.scoreFile()); },
+     kNotARegularFile},
 };
 
 class LoadFailureTest : public ScoreFileTest, public ::testing::WithParamInterface<OpenFailure> {};
 
-TEST_P(LoadFailureTest, ShowsTheErrorBoxThenEndsTheProgram)
+TEST_P(LoadFailureTest, ShowsTheErrorBoxThenEndsTheProgramAsFailed)
 {
-    GetParam().arrange(folder, toolkit);
+    GetParam().arrange(folder, storage);
     ScoreTable table;
-    EXPECT_THROW(Load(table, toolkit), ProgramEnded);
+    EXPECT_THROW(Load(table, storage, toolkit), ProgramEnded);
     ASSERT_EQ(toolkit.messages.size(), 1u);
     EXPECT_EQ(toolkit.messages[0].first, "エラー");
-    EXPECT_FALSE(toolkit.messages[0].second.empty());
+    EXPECT_EQ(toolkit.messages[0].second, GetParam().text);
+    EXPECT_EQ(toolkit.log.back(), "end=failure");
     EXPECT_EQ(table, ScoreTable{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadFailureTest, ::testing::ValuesIn(kUnreadable), caseName);
 
-TEST_F(ScoreFileTest, MissingFileIsReportedAsSuch)
-{
-    ScoreTable table;
-    EXPECT_THROW(Load(table, toolkit), ProgramEnded);
-    ASSERT_EQ(toolkit.messages.size(), 1u);
-    EXPECT_NE(toolkit.messages[0].second.find("No such file"), std::string::npos) << toolkit.messages[0].second;
-}
-
 const OpenFailure kUnwritable[] = {
-    {"FolderMissing", folderMissing},
+    {"FolderMissing", folderMissing, "No such file or directory"},
+    {"FolderUnknown", [](const TempFolder&, FolderStorage& s) { s.folder.clear(); }, "no folder"},
     {"ParentIsAFile",
-     [](const TempFolder& f, FakeToolkit& t) {
+     [](const TempFolder& f, FolderStorage& s) {
          writeFile(f.path() / "plain", "x");
-         t.folder = (f.path() / "plain").string();
-     }},
+         s.folder = (f.path() / "plain").string();
+     },
+     "Not a directory"},
     {"ScoreFileIsAFolder",
-     [](const TempFolder& f, FakeToolkit&) {
-         std::filesystem::create_directory(f.scoreFile());
+     [](const TempFolder& f, FolderStorage&) {
+         fs::create_directory(f.scoreFile());
          writeFile(f.scoreFile() / "keep", "kept");
-     }},
+     },
+     "Is a directory"},
+    {"Fifo", fifo, kNotARegularFile},
+    {"LinkToADevice", deviceLink, kNotARegularFile},
 };
 
 class SaveFailureTest : public ScoreFileTest, public ::testing::WithParamInterface<OpenFailure> {};
 
 TEST_P(SaveFailureTest, ShowsTheErrorBoxKeepsWhatWasThereAndReturns)
 {
-    GetParam().arrange(folder, toolkit);
-    Save(tableOf({5, 0, 0, 0, 0}, {"aaaaau", "", "", "", ""}), toolkit);
+    GetParam().arrange(folder, storage);
+    const auto before = fs::symlink_status(folder.scoreFile()).type();
+    Save(tableOf({5, 0, 0, 0, 0}, {"aaaaau", "", "", "", ""}), storage, toolkit);
     ASSERT_EQ(toolkit.messages.size(), 1u);
     EXPECT_EQ(toolkit.messages[0].first, "エラー");
-    EXPECT_FALSE(toolkit.messages[0].second.empty());
+    EXPECT_EQ(toolkit.messages[0].second, GetParam().text);
     EXPECT_EQ(toolkit.log.back().rfind("message=", 0), 0u) << "nothing after the error box";
-    if (std::filesystem::is_directory(folder.scoreFile())) {
+    EXPECT_EQ(fs::symlink_status(folder.scoreFile()).type(), before) << "score.dat is what it was";
+    if (fs::is_symlink(folder.scoreFile()) && fs::exists(folder.path() / "null")) {
+        EXPECT_NE(fs::symlink_status(folder.path() / "null").type(), fs::file_type::regular);
+    }
+    if (fs::is_directory(folder.scoreFile())) {
         EXPECT_EQ(readFile(folder.scoreFile() / "keep"), "kept");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveFailureTest, ::testing::ValuesIn(kUnwritable), caseName);
-
-TEST_F(ScoreFileTest, ExitDuringSaveLeavesTheOldTable)
-{
-    const std::string old = " 9 aaaaaa\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n";
-    folder.write(old);
-    toolkit.postOnRun(3, [&] { toolkit.endProgram(); });
-    EXPECT_THROW(Save(tableOf({50, 9, 0, 0, 0}, {"bbbbbb", "aaaaaa", "", "", ""}), toolkit), ProgramEnded);
-    EXPECT_EQ(folder.read(), old);
-}
 
 } // namespace saihan::test

@@ -62,7 +62,7 @@ class SoakTest : public ::testing::Test {
 public:
     SoakTest()
     {
-        toolkit.folder = folder.path().string();
+        storage.folder = folder.path().string();
         folder.write("");
     }
 
@@ -75,7 +75,8 @@ public:
     FakeToolkit toolkit;
     SeededRandom random{7};
     ScoreTable table;
-    Game game{toolkit, random, table};
+    FolderStorage storage;
+    Game game{toolkit, random, table, storage};
 };
 
 TEST_F(SoakTest, TenThousandGamesKeepTheTableSortedWellFormedAndSaved)
@@ -123,7 +124,7 @@ TEST_F(SoakTest, TenThousandGamesKeepTheTableSortedWellFormedAndSaved)
                 << "game " << played << " slot " << n << ": " << code;
         }
         ScoreTable reread;
-        Load(reread, toolkit);
+        Load(reread, storage, toolkit);
         ASSERT_EQ(reread, table) << "game " << played;
         ASSERT_TRUE(toolkit.messages.empty());
         toolkit.log.clear();

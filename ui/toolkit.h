@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace saihan {
@@ -11,6 +10,8 @@ enum class Label : std::uint8_t { Label1, Label2, Label3 };
 enum class Timer : std::uint8_t { Timer1, Timer2 };
 enum class MenuItem : std::uint8_t { mnuFileS, mnuFileH };
 
+enum class ExitStatus : int { Success = 0, Failure = 1 };
+
 struct Rgb {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
@@ -18,7 +19,7 @@ struct Rgb {
     friend bool operator==(Rgb, Rgb) = default;
 };
 
-// What game play and the score file ask of the window system and the platform.
+// What game play and the score file ask of the window system.
 // Button indices are those of the group Command1, 0 to 2.
 class Toolkit {
 public:
@@ -44,12 +45,12 @@ public:
     // Runs every pending window event to completion, nested inside the caller.
     virtual void runPendingEvents() = 0;
     virtual void messageBox(std::string_view text, std::string_view title) = 0;
-    [[noreturn]] virtual void endProgram() = 0;
+    // Ends the program at once, from within any handler.
+    [[noreturn]] virtual void endProgram(ExitStatus status) = 0;
 
     // Milliseconds since some fixed point; wraps around after 2^32.
     virtual std::uint32_t timeGetTime() = 0;
     virtual void Sleep(std::uint32_t milliseconds) = 0;
-    virtual std::string programFolder() = 0;
 };
 
 } // namespace saihan

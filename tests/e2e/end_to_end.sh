@@ -34,14 +34,16 @@ window_of() {  # TITLE PID: the visible window of PID titled exactly TITLE
   return 1
 }
 
-ended_cleanly_within() {  # SECONDS: whether the game process has ended by then, with status 0
+ended_within() {  # SECONDS STATUS: whether the game process has ended by then, with that status
   local _ status=0
   for _ in $(seq $(($1 * 10))); do
     if ! kill -0 "$gpid" 2>/dev/null; then
       wait "$gpid" || status=$?
       gpid=
-      [[ $status -eq 0 ]] || { cat "$work/game.log" >&2; echo "exit status $status" >&2; }
-      return "$status"
+      [[ $status -eq $2 ]] && return 0
+      cat "$work/game.log" >&2
+      echo "exit status $status, not $2" >&2
+      return 1
     fi
     sleep 0.1
   done
@@ -113,7 +115,7 @@ xdotool key --window "$wid" alt+f
 sleep 0.3
 # The program ends on the key press; the release then finds no window.
 xdotool key --window "$wid" x 2>/dev/null || true
-ended_cleanly_within 5 || fail "終了(&X) did not end the program cleanly"
+ended_within 5 0 || fail "終了(&X) did not end the program cleanly"
 
 # --- No score file ----------------------------------------------------------
 bare=$work/bare
@@ -127,7 +129,7 @@ if xdotool search --all --onlyvisible --pid "$gpid" --name '^彩判$' >/dev/null
 fi
 xdotool windowfocus --sync "$box"
 xdotool key --window "$box" Return 2>/dev/null || true
-ended_cleanly_within 5 || fail "the program did not end cleanly after the error box"
+ended_within 5 1 || fail "the program did not end with a failure status after the error box"
 if grep -q . "$work/game.log"; then
   grep -v 'XDG_RUNTIME_DIR' "$work/game.log" >&2 || true
 fi

@@ -126,9 +126,9 @@ void FakeToolkit::messageBox(std::string_view text, std::string_view title)
     record("message=" + std::string(title) + ":" + std::string(text));
 }
 
-void FakeToolkit::endProgram()
+void FakeToolkit::endProgram(ExitStatus status)
 {
-    record("end");
+    record(status == ExitStatus::Success ? "end" : "end=failure");
     throw ProgramEnded{};
 }
 

@@ -34,10 +34,9 @@ public:
     void setMenuEnabled(MenuItem item, bool enabled) override;
     void runPendingEvents() override;
     void messageBox(std::string_view text, std::string_view title) override;
-    [[noreturn]] void endProgram() override;
+    [[noreturn]] void endProgram(ExitStatus status) override;
     std::uint32_t timeGetTime() override { return clock; }
     void Sleep(std::uint32_t milliseconds) override;
-    std::string programFolder() override { return folder; }
 
     // An event that becomes pending once the clock reaches `atClock`.
     void postAt(std::uint32_t atClock, std::function<void()> event);
@@ -56,12 +55,12 @@ public:
     std::map<MenuItem, bool> menuEnabled{{MenuItem::mnuFileS, true}, {MenuItem::mnuFileH, true}};
 
     // Operations as "Label1.caption=3", "Timer1.on=1", "events" (one entry for
-    // a run of consecutive runPendingEvents calls), "message=TITLE:TEXT", "end".
+    // a run of consecutive runPendingEvents calls), "message=TITLE:TEXT", "end"
+    // for a normal end and "end=failure" for a failed start.
     std::vector<std::string> log;
     std::vector<std::pair<std::string, std::string>> messages; // title, text
 
     std::uint32_t clock = 0;
-    std::string folder;
     long eventRuns = 0;
     long sleeps = 0;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fake_toolkit.h"
+#include "folder_storage.h"
 #include "scripted_random.h"
 #include "temp_folder.h"
 
@@ -32,7 +33,7 @@ inline void chooseStartIfEnabled(FakeToolkit& toolkit, Game& game)
 // A game on the fake toolkit, its score file in a fresh folder.
 class GameFixture : public ::testing::Test {
 public:
-    GameFixture() { toolkit.folder = folder.path().string(); }
+    GameFixture() { storage.folder = folder.path().string(); }
 
     // Runs the whole countdown; the fake clock makes it instant.
     void start() { game.mnuFileS_Click(0); }
@@ -50,7 +51,7 @@ public:
     }
 
     void chooseStart() { chooseStartIfEnabled(toolkit, game); }
-    void chooseExit() { toolkit.endProgram(); }
+    void chooseExit() { toolkit.endProgram(ExitStatus::Success); }
 
     // Plays to the 31st clock tick, which ends the game.
     void playOut()
@@ -63,7 +64,8 @@ public:
     FakeToolkit toolkit;
     ScriptedRandom random;
     ScoreTable table;
-    Game game{toolkit, random, table};
+    FolderStorage storage;
+    Game game{toolkit, random, table, storage};
 };
 
 } // namespace saihan::test

@@ -7,8 +7,8 @@ namespace saihan::test {
 WindowFixture::WindowFixture()
 {
     folder.write("");
-    toolkit.folder = folder.path().string();
-    form.connectTo(game, table, toolkit);
+    storage.folder = folder.path().string();
+    form.connectTo(game, table, storage, toolkit);
     form.Form_Load();
     form.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));

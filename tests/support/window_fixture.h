@@ -1,12 +1,13 @@
 #pragma once
 
+#include "folder_storage.h"
 #include "scripted_random.h"
 #include "temp_folder.h"
 
 #include "game/game.h"
 #include "scores/score_table.h"
-#include "ui/main_window.h"
-#include "ui/qt_toolkit.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/qt_toolkit.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,11 @@
 
 namespace saihan::test {
 
-// The real toolkit, with the score file in a test folder and a clock that
-// Sleep moves, so a countdown runs the real event loop without waiting.
+// The real toolkit, with a clock that Sleep moves, so a countdown runs the
+// real event loop without waiting.
 class TestQtToolkit final : public QtToolkit {
 public:
     using QtToolkit::QtToolkit;
-    std::string programFolder() override { return folder; }
     std::uint32_t timeGetTime() override { return clock; }
     void Sleep(std::uint32_t milliseconds) override { clock += milliseconds; }
     // Lets a test queue an event just before the nth run of pending events.
@@ -31,7 +31,6 @@ public:
         QtToolkit::runPendingEvents();
     }
 
-    std::string folder;
     std::uint32_t clock = 0;
     long runs = 0;
     std::function<void(long)> beforeRun;
@@ -51,7 +50,8 @@ public:
     TestQtToolkit toolkit{form};
     ScriptedRandom random;
     ScoreTable table;
-    Game game{toolkit, random, table};
+    FolderStorage storage;
+    Game game{toolkit, random, table, storage};
 };
 
 } // namespace saihan::test

@@ -12,6 +12,7 @@ class QPushButton;
 namespace saihan {
 
 class Game;
+class ScoreStorage;
 class Toolkit;
 class ValueBar;
 struct ScoreTable;
@@ -23,7 +24,7 @@ public:
     MainForm();
 
     // Sends the window's events to the game; the toolkit ends the program.
-    void connectTo(Game& game, ScoreTable& table, Toolkit& toolkit);
+    void connectTo(Game& game, ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit);
 
     // Resets the game and reads the score file; runs before the first show.
     void Form_Load();
@@ -50,6 +51,7 @@ private:
 
     Game* game_ = nullptr;
     ScoreTable* table_ = nullptr;
+    ScoreStorage* storage_ = nullptr;
     Toolkit* toolkit_ = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "ui/value_bar.h"
+#include "ui/qt/value_bar.h"
 
 #include <cmath>
 

@@ -26,10 +26,9 @@ public:
     void setMenuEnabled(MenuItem item, bool enabled) override;
     void runPendingEvents() override;
     void messageBox(std::string_view text, std::string_view title) override;
-    [[noreturn]] void endProgram() override;
+    [[noreturn]] void endProgram(ExitStatus status) override;
     std::uint32_t timeGetTime() override;
     void Sleep(std::uint32_t milliseconds) override;
-    std::string programFolder() override;
 
 private:
     QLabel* label(Label which) const;

@@ -1,7 +1,7 @@
-#include "ui/high_score_window.h"
+#include "ui/qt/high_score_window.h"
 
 #include "scores/score_table.h"
-#include "ui/twips.h"
+#include "ui/qt/twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>

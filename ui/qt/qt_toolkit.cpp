@@ -1,7 +1,7 @@
-#include "ui/qt_toolkit.h"
+#include "ui/qt/qt_toolkit.h"
 
-#include "ui/main_window.h"
-#include "ui/value_bar.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/value_bar.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -116,11 +116,11 @@ void QtToolkit::messageBox(std::string_view text, std::string_view title)
     box.exec();
 }
 
-void QtToolkit::endProgram()
+void QtToolkit::endProgram(ExitStatus status)
 {
     // Leaves any nested wait or modal loop at once; QCoreApplication::exit
     // would only stop the outermost loop.
-    std::exit(EXIT_SUCCESS);
+    std::exit(static_cast<int>(status));
 }
 
 std::uint32_t QtToolkit::timeGetTime()
@@ -132,11 +132,6 @@ std::uint32_t QtToolkit::timeGetTime()
 void QtToolkit::Sleep(std::uint32_t milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-std::string QtToolkit::programFolder()
-{
-    return QCoreApplication::applicationDirPath().toStdString();
 }
 
 } // namespace saihan

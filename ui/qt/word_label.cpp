@@ -1,4 +1,4 @@
-#include "ui/word_label.h"
+#include "ui/qt/word_label.h"
 
 #include <QPainter>
 

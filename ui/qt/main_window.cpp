@@ -1,12 +1,12 @@
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 
 #include "game/game.h"
 #include "scores/score_file.h"
-#include "ui/high_score_window.h"
+#include "ui/qt/high_score_window.h"
 #include "ui/toolkit.h"
-#include "ui/twips.h"
-#include "ui/value_bar.h"
-#include "ui/word_label.h"
+#include "ui/qt/twips.h"
+#include "ui/qt/value_bar.h"
+#include "ui/qt/word_label.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -87,10 +87,11 @@ MainForm::MainForm()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void MainForm::connectTo(Game& game, ScoreTable& table, Toolkit& toolkit)
+void MainForm::connectTo(Game& game, ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit)
 {
     game_ = &game;
     table_ = &table;
+    storage_ = &storage;
     toolkit_ = &toolkit;
     for (std::size_t i = 0; i < Command1.size(); ++i) {
         connect(Command1[i], &QPushButton::clicked, this,
@@ -100,13 +101,13 @@ void MainForm::connectTo(Game& game, ScoreTable& table, Toolkit& toolkit)
     connect(&Timer2, &QTimer::timeout, this, [this] { game_->Timer2_Timer(); });
     connect(mnuFileS, &QAction::triggered, this, [this] { game_->mnuFileS_Click(0); });
     connect(mnuFileH, &QAction::triggered, this, [this] { mnuFileH_Click(); });
-    connect(mnuFileE, &QAction::triggered, this, [this] { toolkit_->endProgram(); });
+    connect(mnuFileE, &QAction::triggered, this, [this] { toolkit_->endProgram(ExitStatus::Success); });
 }
 
 void MainForm::Form_Load()
 {
     game_->Ini();
-    Load(*table_, *toolkit_);
+    Load(*table_, *storage_, *toolkit_);
 }
 
 void MainForm::mnuFileH_Click()
@@ -121,7 +122,7 @@ void MainForm::closeEvent(QCloseEvent* event)
     // wait; nothing is saved.
     event->accept();
     if (toolkit_)
-        toolkit_->endProgram();
+        toolkit_->endProgram(ExitStatus::Success);
 }
 
 } // namespace saihan

@@ -1,4 +1,4 @@
-#include "ui/ui_font.h"
+#include "ui/qt/ui_font.h"
 
 #include <QApplication>
 #include <QFont>
