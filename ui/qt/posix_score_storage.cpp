@@ -175,8 +175,9 @@ private:
 };
 
 // For a folder that takes no new files while score.dat itself may be written:
-// the table is written over the old one in a single write at commit, and the
-// old bytes are put back if that fails, so the file always holds a whole table.
+// the table is written over the head of the old file in one write at commit,
+// and the old bytes go back if that does not reach the disk. Only then is the
+// old tail cut off; until it is, the new table reads whole before it.
 class InPlaceWriter final : public ScoreFileWriter {
 public:
     explicit InPlaceWriter(FileDescriptor file) : file_(std::move(file)) {}
@@ -185,19 +186,17 @@ public:
 
     std::string commit() override
     {
-        struct stat status {};
-        std::string old;
-        if (::fstat(file_.get(), &status) != 0 || !readUpTo(file_.get(), bytes_.size(), old))
+        std::string oldHead;
+        if (!readUpTo(file_.get(), bytes_.size(), oldHead))
             return systemText(errno);
-        const bool written = writeAll(file_.get(), bytes_, 0) &&
-                             ::ftruncate(file_.get(), static_cast<off_t>(bytes_.size())) == 0 &&
-                             ::fsync(file_.get()) == 0;
-        if (written)
-            return {};
-        const std::string error = systemText(errno);
-        if (writeAll(file_.get(), old, 0))
-            ::ftruncate(file_.get(), status.st_size);
-        return error;
+        if (!writeAll(file_.get(), bytes_, 0) || ::fsync(file_.get()) != 0) {
+            const std::string error = systemText(errno);
+            writeAll(file_.get(), oldHead, 0);
+            return error;
+        }
+        if (::ftruncate(file_.get(), static_cast<off_t>(bytes_.size())) != 0 || ::fsync(file_.get()) != 0)
+            return systemText(errno);
+        return {};
     }
 
 private:

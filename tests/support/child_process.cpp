@@ -1,0 +1,80 @@
+#include "child_process.h"
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace saihan::test {
+
+namespace {
+
+std::string readAll(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+ChildResult collect(pid_t child, int output)
+{
+    ChildResult result;
+    result.output = readAll(output);
+    ::close(output);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    return result;
+}
+
+} // namespace
+
+ChildResult inChild(const std::function<void(std::string& out)>& body, bool unprivileged)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (unprivileged && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(100);
+        std::string out;
+        body(out);
+        if (::write(pipeFds[1], out.data(), out.size()) != static_cast<ssize_t>(out.size()))
+            ::_exit(101);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    return collect(child, pipeFds[0]);
+}
+
+ChildResult runProgram(const std::string& program, const std::vector<std::string>& steps,
+                       const std::function<void()>& prepare)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        for (const std::string& step : steps) {
+            ::mkdir(step.c_str(), 0755);
+            if (::chdir(step.c_str()) != 0)
+                ::_exit(102);
+        }
+        if (prepare)
+            prepare();
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(103);
+    }
+    ::close(pipeFds[1]);
+    return collect(child, pipeFds[0]);
+}
+
+} // namespace saihan::test

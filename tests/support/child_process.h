@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace saihan::test {
+
+// The user that unprivileged children run as when the test runs as root.
+inline constexpr unsigned kNobody = 65534;
+
+struct ChildResult {
+    int status = -1; // the exit status, or -1 if the child did not exit
+    std::string output;
+};
+
+// Runs `body` in a forked child and returns what it wrote to `out` and how
+// it ended. With `unprivileged`, a child of root first becomes kNobody, so
+// file permissions bind it as they bind a player.
+ChildResult inChild(const std::function<void(std::string& out)>& body, bool unprivileged = false);
+
+// Runs `program` in a child that first walks into each of `steps` in turn,
+// making the folders it lacks, then runs `prepare`; returns what the program
+// wrote to its standard output. Step by step, a folder can lie deeper than any
+// single path may name.
+ChildResult runProgram(const std::string& program, const std::vector<std::string>& steps,
+                       const std::function<void()>& prepare = {});
+
+} // namespace saihan::test
