@@ -1,11 +1,10 @@
+#include "app/display.h"
 #include "app/program.h"
 #include "ui/qt/ui_font.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    const auto app = saihan::connectToDisplay(argc, argv);
     saihan::useJapaneseUiFont();
     saihan::Program program;
     program.startUp();

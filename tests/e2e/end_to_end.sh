@@ -70,6 +70,17 @@ cp "$program" "$game/saihan"
 gpid=$!
 wid=$(window_of 彩判 "$gpid") || fail "no main window"
 height=$(xwininfo -id "$wid" | sed -n 's/.*Height: //p')
+
+# A second copy in the same folder is refused while the first one runs.
+"$game/saihan" 2>>"$work/game.log" &
+second=$!
+box=$(window_of エラー "$second") || fail "no エラー box for a second copy in the same folder"
+xdotool windowfocus --sync "$box"
+xdotool key --window "$box" Return 2>/dev/null || true
+status=0
+wait "$second" || status=$?
+[[ $status -eq 1 ]] || fail "the refused second copy ended with status $status, not 1"
+
 menubar=$((height - 171))
 xdotool windowfocus --sync "$wid"
 xdotool key --window "$wid" alt+f
@@ -116,6 +127,15 @@ sleep 0.3
 # The program ends on the key press; the release then finds no window.
 xdotool key --window "$wid" x 2>/dev/null || true
 ended_within 5 0 || fail "終了(&X) did not end the program cleanly"
+
+# --- No display -------------------------------------------------------------
+for no_display in "env -u DISPLAY" "env DISPLAY=:$((display + 1000))"; do
+  status=0
+  $no_display "$game/saihan" 2>"$work/no-display.log" || status=$?
+  [[ $status -eq 1 ]] || fail "$no_display: exit status $status, not 1"
+  grep -q '^saihan: no display found' "$work/no-display.log" && [[ $(wc -l <"$work/no-display.log") -eq 1 ]] ||
+    fail "$no_display: not the one clear line: $(cat "$work/no-display.log")"
+done
 
 # --- No score file ----------------------------------------------------------
 bare=$work/bare
