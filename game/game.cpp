@@ -95,6 +95,9 @@ void Game::Command1_Click(std::int16_t index)
     const double sum = record_.AnswerInk == index + 1 ? record_.Score + value : record_.Score - 2 * value;
     record_.Score = static_cast<std::int32_t>(std::nearbyint(sum));
     toolkit_.setCaption(Label::Label2, std::to_string(record_.Score));
+    // The next question's 5 lasts a whole tick: Pro switches the tick on
+    // afresh, so its period starts with the question.
+    toolkit_.setTimerEnabled(Timer::Timer1, false);
     Pro();
 }
 

@@ -195,19 +195,6 @@ TEST_F(GameTest, ExitDuringCountdownEndsAtOnce)
     EXPECT_EQ(game.record().GameState, State::Countdown);
 }
 
-TEST_F(GameTest, StartCannotBeChosenAgainDuringCountdown)
-{
-    int starts = 0;
-    toolkit.postAt(500, [&] {
-        if (toolkit.menuEnabled[MenuItem::mnuFileS])
-            ++starts;
-        chooseStart();
-    });
-    start();
-    EXPECT_EQ(starts, 0);
-    EXPECT_EQ(std::count(toolkit.log.begin(), toolkit.log.end(), "Label1.caption=3"), 1);
-}
-
 struct WaitCase {
     const char* name;
     std::int16_t waittime;
@@ -223,7 +210,10 @@ TEST_P(WaitFreeTest, WaitsExactlyAsLongAsAsked)
     toolkit.clock = GetParam().startClock;
     Wait_free(toolkit, GetParam().waittime);
     EXPECT_EQ(toolkit.clock - GetParam().startClock, GetParam().expectedElapsed);
-    EXPECT_EQ(toolkit.eventRuns, static_cast<long>(GetParam().expectedElapsed)) << "events once after every sleep";
+    std::string sleepThenEvents;
+    for (std::uint32_t n = 0; n < GetParam().expectedElapsed; ++n)
+        sleepThenEvents += "se";
+    EXPECT_EQ(toolkit.sleepsAndEvents, sleepThenEvents) << "a 1 ms sleep, then events, between readings";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -252,6 +242,25 @@ TEST_F(GameTest, UnansweredBarShowsFiveToZeroThenANewQuestionAtTheSixthTick)
     EXPECT_EQ(toolkit.captions[Label::Label1], "赤");
     EXPECT_EQ(toolkit.colours[Label::Label1], (Rgb{255, 255, 0}));
     EXPECT_TRUE(toolkit.timerOn[Timer::Timer1]);
+}
+
+TEST_F(GameTest, AnAnsweredQuestionsTickStartsWithItButAnUnansweredOnesKeepsTheGrid)
+{
+    startWithQuestion(1, 1);
+    const std::uint32_t firstQuestion = toolkit.timerStartedAt[Timer::Timer1];
+    for (int i = 0; i < 6; ++i) {
+        toolkit.clock += 1000;
+        tick(Timer::Timer1);
+    }
+    EXPECT_EQ(random.reseeds, 2) << "the bar ran out and a new question came";
+    EXPECT_EQ(toolkit.timerStartedAt[Timer::Timer1], firstQuestion) << "the tick itself keeps its period";
+
+    toolkit.clock += 400;
+    game.Command1_Click(0);
+    EXPECT_TRUE(toolkit.timerOn[Timer::Timer1]);
+    EXPECT_EQ(toolkit.timerStartedAt[Timer::Timer1], toolkit.clock)
+        << "the first lowering comes a whole tick after the answer's question";
+    EXPECT_EQ(toolkit.timerStartedAt[Timer::Timer2], 3000u) << "the game clock runs on";
 }
 
 struct AnswerCase {

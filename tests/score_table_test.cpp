@@ -1,15 +1,17 @@
 #include "support/fake_toolkit.h"
 #include "support/scripted_random.h"
 
+#include "scores/pass_code.h"
 #include "scores/score_table.h"
 
 #include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace saihan::test {
 
@@ -42,12 +44,19 @@ TEST_P(RankingTest, RanksTheScoreFromTheBottomUp)
 
     HighScoreChange(table, c.score, random, toolkit);
 
+    // The same numbers again give the codes that each step made, in order.
+    ScriptedRandom replay;
+    std::vector<std::string> made;
+    for (int call = 0; call < c.changePassCalls; ++call)
+        made.push_back(ChangePass(c.score, replay));
+    for (std::size_t a = 0; a < made.size(); ++a) {
+        for (std::size_t b = a + 1; b < made.size(); ++b)
+            ASSERT_NE(made[a], made[b]) << "every step's code can be told apart";
+    }
     for (std::size_t n = 0; n < 5; ++n) {
         EXPECT_EQ(table.HighScores(n), c.rankedScores[n]) << "slot " << n;
         if (std::string(c.rankedCodes[n]) == kNew) {
-            EXPECT_GE(table.HighPass(n).size(), 6u) << "slot " << n;
-            EXPECT_TRUE(std::islower(static_cast<unsigned char>(table.HighPass(n).back())) || table.HighScores(n) < 0)
-                << "slot " << n << " code " << table.HighPass(n);
+            EXPECT_EQ(table.HighPass(n), made.back()) << "slot " << n << ": the code of the last step that placed it";
         } else {
             EXPECT_EQ(table.HighPass(n), c.rankedCodes[n]) << "slot " << n;
         }

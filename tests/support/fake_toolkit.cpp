@@ -92,6 +92,8 @@ void FakeToolkit::setTimerInterval(Timer timer, int milliseconds)
 
 void FakeToolkit::setTimerEnabled(Timer timer, bool on)
 {
+    if (on && !timerOn[timer])
+        timerStartedAt[timer] = clock;
     timerOn[timer] = on;
     record(timerName(timer) + ".on=" + flag(on));
 }
@@ -105,6 +107,7 @@ void FakeToolkit::setMenuEnabled(MenuItem item, bool enabled)
 void FakeToolkit::runPendingEvents()
 {
     ++eventRuns;
+    sleepsAndEvents += 'e';
     if (log.empty() || log.back() != "events")
         record("events");
     std::vector<std::function<void()>> due;
@@ -135,6 +138,7 @@ void FakeToolkit::endProgram(ExitStatus status)
 void FakeToolkit::Sleep(std::uint32_t milliseconds)
 {
     ++sleeps;
+    sleepsAndEvents += 's';
     clock += milliseconds;
 }
 

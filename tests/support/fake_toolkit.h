@@ -52,6 +52,9 @@ public:
     bool barVisible = true;
     std::map<Timer, int> intervals;
     std::map<Timer, bool> timerOn;
+    // The clock when each timer was last switched on from off: its ticks fall
+    // a whole interval apart from there.
+    std::map<Timer, std::uint32_t> timerStartedAt;
     std::map<MenuItem, bool> menuEnabled{{MenuItem::mnuFileS, true}, {MenuItem::mnuFileH, true}};
 
     // Operations as "Label1.caption=3", "Timer1.on=1", "events" (one entry for
@@ -63,6 +66,8 @@ public:
     std::uint32_t clock = 0;
     long eventRuns = 0;
     long sleeps = 0;
+    // 's' for every Sleep and 'e' for every runPendingEvents, in order.
+    std::string sleepsAndEvents;
 
 private:
     struct Pending {
