@@ -1,9 +1,13 @@
 #include "app/display.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <langinfo.h>
 
 namespace saihan {
 
@@ -36,6 +40,20 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     heldMessages.push_back(qFormatLogMessage(type, context, message).toStdString());
 }
 
+// Qt hands the system UTF-8 whatever the locale says, but X's older title
+// property is written in the locale's own encoding: outside a UTF-8 locale
+// window lists that read it would show the title's raw bytes.
+void useUtf8CharacterType()
+{
+    const std::string_view codeset = nl_langinfo(CODESET);
+    if (codeset == "UTF-8" || codeset == "utf8")
+        return;
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+        if (std::setlocale(LC_CTYPE, name))
+            return;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<QApplication> connectToDisplay(int& argc, char** argv)
@@ -49,6 +67,7 @@ std::unique_ptr<QApplication> connectToDisplay(int& argc, char** argv)
     for (const std::string& message : heldMessages)
         std::fprintf(stderr, "%s\n", message.c_str());
     heldMessages.clear();
+    useUtf8CharacterType();
     return app;
 }
 

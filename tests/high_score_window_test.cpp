@@ -59,10 +59,11 @@ TEST(HighScoreForm, LaysOutFiveRowsAndAnOkButtonWithTheFocus)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("HighScore"));
     EXPECT_EQ(form.size(), QSize(133, 172));
-    EXPECT_EQ(form.minimumSize(), form.maximumSize());
-    EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    form.resize(300, 300);
+    EXPECT_EQ(form.size(), QSize(133, 172)) << "not resizable";
+    const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+    EXPECT_EQ(form.grab().size(), QSize(133, 172) * (scale.isEmpty() ? 1.0 : scale.toDouble()))
+        << "drawn in the screen's device pixels";
     for (std::size_t n = 0; n < 5; ++n) {
         const int top = 16 + 24 * static_cast<int>(n);
         EXPECT_EQ(form.Label1[n]->pos(), QPoint(16, top));

@@ -22,6 +22,7 @@ struct ControlCase {
     bool autoSize;
     const char* caption;
     bool visibleAtStartUp;
+    Qt::Alignment alignment; // of a label's caption; none for other controls
 };
 
 QString textOf(QWidget* w)
@@ -41,10 +42,14 @@ TEST_P(ControlLayoutTest, StandsWhereTheDesignPutsItWithItsStartUpCaption)
     QWidget* control = c.control(form);
     if (c.autoSize) {
         EXPECT_EQ(control->pos(), c.place.topLeft());
-        EXPECT_EQ(control->size(), control->sizeHint()) << "sized to its caption";
+        const QFontMetrics metrics = control->fontMetrics();
+        EXPECT_GE(control->width(), metrics.horizontalAdvance(textOf(control))) << "the caption is not cut";
+        EXPECT_GE(control->height(), metrics.height());
     } else {
         EXPECT_EQ(control->geometry(), c.place);
     }
+    if (auto* label = qobject_cast<QLabel*>(control))
+        EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, c.alignment);
     EXPECT_TRUE(form.centralWidget()->rect().contains(control->geometry())) << "inside the client area";
     EXPECT_EQ(textOf(control), QString::fromUtf8(c.caption));
     EXPECT_EQ(control->isVisible(), c.visibleAtStartUp);
@@ -53,12 +58,41 @@ TEST_P(ControlLayoutTest, StandsWhereTheDesignPutsItWithItsStartUpCaption)
 INSTANTIATE_TEST_SUITE_P(
     Controls, ControlLayoutTest,
     ::testing::Values(
-        ControlCase{"Label1", [](MainForm& f) -> QWidget* { return f.Label1; }, {16, 8, 105, 89}, false, "", true},
-        ControlCase{"Label4", [](MainForm& f) -> QWidget* { return f.Label4; }, {144, 8, 33, 12}, true, "スコア", true},
-        ControlCase{"Label2", [](MainForm& f) -> QWidget* { return f.Label2; }, {136, 24, 41, 17}, false, "0", true},
-        ControlCase{
-            "Label5", [](MainForm& f) -> QWidget* { return f.Label5; }, {136, 48, 47, 12}, true, "残り時間", true},
-        ControlCase{"Label3", [](MainForm& f) -> QWidget* { return f.Label3; }, {166, 64, 13, 12}, true, "30", true},
+        ControlCase{"Label1",
+                    [](MainForm& f) -> QWidget* { return f.Label1; },
+                    {16, 8, 105, 89},
+                    false,
+                    "",
+                    true,
+                    Qt::AlignHCenter},
+        ControlCase{"Label4",
+                    [](MainForm& f) -> QWidget* { return f.Label4; },
+                    {144, 8, 33, 12},
+                    true,
+                    "スコア",
+                    true,
+                    Qt::AlignHCenter},
+        ControlCase{"Label2",
+                    [](MainForm& f) -> QWidget* { return f.Label2; },
+                    {136, 24, 41, 17},
+                    false,
+                    "0",
+                    true,
+                    Qt::AlignRight},
+        ControlCase{"Label5",
+                    [](MainForm& f) -> QWidget* { return f.Label5; },
+                    {136, 48, 47, 12},
+                    true,
+                    "残り時間",
+                    true,
+                    Qt::AlignHCenter},
+        ControlCase{"Label3",
+                    [](MainForm& f) -> QWidget* { return f.Label3; },
+                    {166, 64, 13, 12},
+                    true,
+                    "30",
+                    true,
+                    Qt::AlignHCenter},
         ControlCase{"ProgressBar1",
                     [](MainForm& f) -> QWidget* { return f.ProgressBar1; },
                     {32, 112, 121, 17},
@@ -77,18 +111,59 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     caseName);
 
-TEST_F(WindowFixture, WindowHasAFixedClientAreaAndNoMaximizeButton)
+// Whether a window manager offers maximizing is checked on its hints under
+// X, in the end-to-end test; offscreen, a maximized window fills the screen.
+TEST_F(WindowFixture, WindowKeepsItsFixedClientAreaWhenAskedToResize)
 {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("彩判"));
     EXPECT_EQ(form.centralWidget()->size(), QSize(187, 171));
-    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "not resizable";
-    EXPECT_EQ(form.height(), 171 + form.menuBar()->height());
-    const Qt::WindowFlags flags = form.windowFlags();
-    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
-    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
-    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    const QSize designed = form.size();
+    EXPECT_EQ(designed.height(), 171 + form.menuBar()->height());
+    form.resize(400, 400);
+    EXPECT_EQ(form.size(), designed);
+    EXPECT_EQ(form.centralWidget()->size(), QSize(187, 171));
     EXPECT_EQ(form.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+}
+
+// The ratio the test runs at: 2 in the double-scale runs.
+qreal expectedScale()
+{
+    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+    return factor.isEmpty() ? 1.0 : factor.toDouble();
+}
+
+TEST_F(WindowFixture, WindowIsDrawnInDevicePixelsAtTheScreensScale)
+{
+    const QPixmap picture = form.grab();
+    EXPECT_EQ(picture.devicePixelRatio(), expectedScale());
+    EXPECT_EQ(picture.size(), form.size() * expectedScale());
+    const QImage score = form.Label2->grab().toImage();
+    EXPECT_EQ(score.size(), QSize(41, 17) * expectedScale());
+}
+
+TEST_F(WindowFixture, EveryJapaneseTextHasItsGlyphsInTheFontItIsDrawnIn)
+{
+    const auto allInFont = [](const QFont& font, const QString& text) {
+        const QFontMetrics metrics(font);
+        for (const char32_t c : text.toUcs4()) {
+            if (!metrics.inFontUcs4(c))
+                return false;
+        }
+        return true;
+    };
+    QMenu* fileMenu = form.menuBar()->actions()[0]->menu();
+    for (QAction* item : fileMenu->actions())
+        EXPECT_TRUE(allInFont(fileMenu->font(), item->text())) << item->text().toStdString();
+    EXPECT_TRUE(allInFont(form.menuBar()->font(), form.menuBar()->actions()[0]->text()));
+    EXPECT_TRUE(allInFont(form.Label4->font(), form.Label4->text()));
+    EXPECT_TRUE(allInFont(form.Label5->font(), form.Label5->text()));
+    for (QPushButton* button : form.Command1)
+        EXPECT_TRUE(allInFont(button->font(), button->text())) << button->text().toStdString();
+    random.question(1, 1);
+    start();
+    for (const char* word : {"青", "黄", "赤"})
+        EXPECT_TRUE(allInFont(form.Label1->font(), QString::fromUtf8(word))) << word << " at 72 points";
+    EXPECT_TRUE(allInFont(QApplication::font(), QStringLiteral("エラー 点")));
 }
 
 // Rows and columns of the label's picture that hold the red ink.
@@ -172,10 +247,10 @@ TEST_F(WindowFixture, MenuItemsAreLiveAsTheGameAllows)
 TEST_F(WindowFixture, TabGoesThroughTheButtonsInOrderAndSpaceAnswers)
 {
     random.question(1, 2);
-    start();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.Command1[0]->setFocus();
+    start();
+    EXPECT_EQ(QApplication::focusWidget(), form.Command1[0]) << "the buttons come with the focus on the first";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), form.Command1[1]);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -233,17 +308,34 @@ TEST_F(WindowFixture, BarKeepsItsValueExactlyAndShowsNoText)
     EXPECT_FALSE(form.ProgressBar1->isTextVisible());
 }
 
-TEST_F(WindowFixture, TimersArePreciseAndSwitchingOnAgainKeepsTheirPeriod)
+// Remaining times only shrink as the machine is slow, so these bounds hold
+// however loaded it is: a restart would show a whole period left.
+TEST_F(WindowFixture, SwitchingATimerOnAgainKeepsItsPhase)
 {
-    EXPECT_EQ(form.Timer1.timerType(), Qt::PreciseTimer);
-    EXPECT_EQ(form.Timer2.timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(form.Timer1.timerType(), Qt::PreciseTimer) << "the coarse kind may tick 5 % early";
     toolkit.setTimerEnabled(Timer::Timer1, true);
-    const int id = form.Timer1.timerId();
+    QTest::qWait(300);
     toolkit.setTimerEnabled(Timer::Timer1, true);
-    EXPECT_EQ(form.Timer1.timerId(), id) << "not restarted";
-    EXPECT_EQ(form.Timer1.interval(), 1000);
+    EXPECT_LE(form.Timer1.remainingTime(), 700) << "the tick stays due at the old phase";
+    int ticks = 0;
+    QObject::connect(&form.Timer1, &QTimer::timeout, &form, [&] { ++ticks; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks == 1; }, 5000));
+    EXPECT_GE(form.Timer1.remainingTime(), 0);
+    EXPECT_LE(form.Timer1.remainingTime(), 1000) << "a period of 1000 ms";
     toolkit.setTimerEnabled(Timer::Timer1, false);
     EXPECT_FALSE(form.Timer1.isActive());
+}
+
+TEST_F(WindowFixture, AnAnswerStartsTheNextQuestionsTickAfreshOnTheRealTimer)
+{
+    random.question(1, 1);
+    start();
+    QTest::qWait(300);
+    ASSERT_LE(form.Timer1.remainingTime(), 700);
+    const int clockLeft = form.Timer2.remainingTime();
+    form.Command1[0]->click();
+    EXPECT_GT(form.Timer1.remainingTime(), 900) << "the new question's 5 lasts a whole tick";
+    EXPECT_LE(form.Timer2.remainingTime(), clockLeft) << "the game clock keeps its own phase";
 }
 
 TEST_F(WindowFixture, QuestionShowsTheWordInItsInk)

@@ -68,7 +68,12 @@ void QtToolkit::setButtonCaption(int index, std::string_view text)
 
 void QtToolkit::setButtonVisible(int index, bool visible)
 {
-    form_.Command1.at(static_cast<std::size_t>(index))->setVisible(visible);
+    QPushButton* button = form_.Command1.at(static_cast<std::size_t>(index));
+    button->setVisible(visible);
+    // The buttons are the only focusable controls; without this a keyboard
+    // player would have to press Tab at the start of every game.
+    if (visible && index == 0 && form_.isActiveWindow())
+        button->setFocus();
 }
 
 void QtToolkit::setBarValue(float value)
