@@ -40,6 +40,16 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     heldMessages.push_back(qFormatLogMessage(type, context, message).toStdString());
 }
 
+// On Wayland Qt 6.4 draws its own title bar, whose maximize button makes the
+// compositor cut off a fixed-size window, game and all. Through XWayland the
+// compositor draws the frame and keeps the fixed size.
+void preferXWayland()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 // Qt hands the system UTF-8 whatever the locale says, but X's older title
 // property is written in the locale's own encoding: outside a UTF-8 locale
 // window lists that read it would show the title's raw bytes.
@@ -61,6 +71,7 @@ std::unique_ptr<QApplication> connectToDisplay(int& argc, char** argv)
     if (platformNeedsADisplay() && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         exitWithoutADisplay();
+    preferXWayland();
     const QtMessageHandler previous = qInstallMessageHandler(holdMessage);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);

@@ -1,11 +1,9 @@
 // The game itself with measuring hooks, for bench/run.sh. Modes:
-//   first-paint   start up, quit right after the main window's first paint
 //   game          play one game with no input: countdown and game CPU, tick
-//                 intervals of both timers, first question to the end
+//                 intervals of both timers, first question to the last tick
 //   clicks N      answer N questions right with synthetic clicks: click to
 //                 the end of the word label's next paint
 #include "app/program.h"
-#include "first_paint.h"
 #include "ui/qt/ui_font.h"
 
 #include <QApplication>
@@ -101,11 +99,13 @@ void playOneGame(saihan::Program& program)
     TickClock timer2(program.form.Timer2);
     Clock::time_point firstQuestion;
     double cpuAtFirstQuestion = 0;
-    // Connected after the game's own handler, so it sees the tick's result.
+    // Connected after the game's own handler, so it sees the tick's result;
+    // the game's length runs to that tick's arrival, before Ending ranks and
+    // saves.
     QObject::connect(&program.form.Timer2, &QTimer::timeout, [&] {
         if (program.game.record().GameState != saihan::State::Over)
             return;
-        const double gameMs = ms(Clock::now() - firstQuestion);
+        const double gameMs = ms(timer2.ticks.back() - firstQuestion);
         std::printf("game_cpu_percent %.3f\n", 100.0 * (cpuMs() - cpuAtFirstQuestion) / gameMs);
         std::printf("game_length_ms %.3f\n", gameMs);
         printSeries("timer1_error_ms", intervalErrors(timer1.ticks));
@@ -159,13 +159,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     saihan::useJapaneseUiFont();
     saihan::Program program;
-    const std::string mode = argc > 1 ? argv[1] : "first-paint";
-
-    if (mode == "first-paint") {
-        QuitAfterFirstPaint quit(program.form);
-        program.startUp();
-        return QApplication::exec();
-    }
+    const std::string mode = argc > 1 ? argv[1] : "game";
     program.startUp();
     if (mode == "game")
         playOneGame(program);

@@ -1,11 +1,24 @@
-# Shared by play.sh and test.sh: installs missing Debian packages and builds.
-# Sourced, not run.
+# Shared by play.sh, test.sh and bench/run.sh: installs missing Debian
+# packages and builds. Sourced, not run.
 
 saihan_packages=(cmake make g++ qt6-base-dev qt6-wayland libgtest-dev libgmock-dev fonts-ipafont-gothic)
 saihan_test_packages=(xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev)
 
-as_root() {
-  if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
+setup_say() { echo "setup: $*" >&2; }
+
+# Runs apt-get as root, through sudo when it is there; its output goes to a
+# log that is shown only if it fails.
+as_root_quietly() {
+  local log status=0
+  log=$(mktemp)
+  if [[ $(id -u) -eq 0 ]]; then
+    "$@" >"$log" 2>&1 || status=$?
+  else
+    sudo "$@" >"$log" 2>&1 || status=$?
+  fi
+  [[ $status -eq 0 ]] || { tail -n 30 "$log" >&2; setup_say "failed: $*"; }
+  rm -f "$log"
+  return "$status"
 }
 
 install_missing() {
@@ -14,13 +27,21 @@ install_missing() {
     dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
   done
   [[ ${#missing[@]} -eq 0 ]] && return 0
-  echo "Installing: ${missing[*]}"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  if [[ $(id -u) -ne 0 ]] && ! command -v sudo >/dev/null 2>&1; then
+    setup_say "missing packages: ${missing[*]}"
+    setup_say "there is no sudo here; as root, run: apt-get update && apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+  setup_say "updating the package lists..."
+  as_root_quietly apt-get update -q
+  setup_say "installing ${#missing[@]} packages and what they need (a few minutes on a fresh machine): ${missing[*]}"
+  as_root_quietly env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+  setup_say "packages installed"
 }
 
 build_preset() {
   local preset=$1; shift
+  setup_say "building ($preset)..."
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)" "$@"
 }
