@@ -2,7 +2,7 @@
 # packages and builds. Sourced, not run.
 
 saihan_packages=(cmake make g++ qt6-base-dev qt6-wayland libgtest-dev libgmock-dev fonts-ipafont-gothic)
-saihan_test_packages=(xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev)
+saihan_test_packages=(xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev weston xwayland)
 
 setup_say() { echo "setup: $*" >&2; }
 

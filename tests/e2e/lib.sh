@@ -1,0 +1,95 @@
+# Shared by the end-to-end scripts; sourced. Sets `work`, a folder removed at
+# exit with every process the script started, and `fail`.
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts a private Xvfb and prints its display number; -displayfd lets the
+# server pick a free one.
+start_xvfb() {  # WIDTHxHEIGHT
+  mkfifo "$work/displayfd"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
+  pids+=($!)
+  read -r xvfb_display <"$work/displayfd"
+  rm "$work/displayfd"
+}
+
+# xdotool reads window titles through the locale: outside a UTF-8 one it
+# never matches a Japanese title. The game itself runs in the caller's locale.
+xdo() { LC_ALL=C.UTF-8 xdotool "$@"; }
+
+window_of() {  # TITLE PID: the visible window of PID titled exactly TITLE
+  local _ wid
+  for _ in $(seq 100); do
+    wid=$(xdo search --all --onlyvisible --pid "$2" --name "^$1\$" 2>/dev/null | tail -n 1) || true
+    [[ -n $wid ]] && { echo "$wid"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# What a window manager is told it may do with WINDOW: a fixed size, and the
+# functions of _MOTIF_WM_HINTS (8 minimize, 16 maximize) as ALLOWED and
+# FORBIDDEN bit sets.
+check_frame() {  # WINDOW NAME ALLOWED FORBIDDEN
+  local hints min max functions
+  hints=$(xprop -id "$1" WM_NORMAL_HINTS)
+  min=$(sed -n 's/.*program specified minimum size: //p' <<<"$hints")
+  max=$(sed -n 's/.*program specified maximum size: //p' <<<"$hints")
+  [[ -n $min && $min == "$max" ]] || fail "$2 can be resized: minimum '$min', maximum '$max'"
+  functions=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.* = [^,]*, \([^,]*\),.*/\1/p')
+  [[ -n $functions ]] || fail "$2 has no _MOTIF_WM_HINTS"
+  (((functions & $3) == $3)) || fail "$2 lacks window functions $3 (has $functions)"
+  (((functions & $4) == 0)) || fail "$2 offers window functions $4 (has $functions)"
+}
+
+# Whether the five lines of a score file, CR LF each, hold one ranked score
+# with its code, above FLOOR, over four empty slots; prints the score.
+check_one_score() {  # FILE FLOOR
+  local lines line n
+  mapfile -t lines < <(sed 's/\r$/<CR>/' "$1")
+  [[ ${#lines[@]} -eq 5 ]] || fail "score.dat has ${#lines[@]} lines, not 5"
+  [[ $(tr -cd '\r' <"$1" | wc -c) -eq 5 ]] || fail "score.dat lines do not all end in CR LF"
+  for line in "${lines[@]}"; do
+    [[ $line =~ ^(\ [0-9]+\ |-[0-9]+\ )[a-z0-9-]*\<CR\>$ ]] || fail "bad line: $line"
+  done
+  for n in 1 2 3 4; do
+    [[ ${lines[n]} == " 0 <CR>" ]] || fail "line $n is not an empty slot: ${lines[n]}"
+  done
+  [[ ${lines[0]} =~ ^\ ([0-9]+)\ [a-z]{6}\<CR\>$ && ${BASH_REMATCH[1]} -gt $2 ]] ||
+    fail "first line holds no ranked score above $2: ${lines[0]}"
+  echo "${BASH_REMATCH[1]}"
+}
+
+# Whether the game, `gpid`, ends within SECONDS with STATUS; its log is shown
+# if not.
+ended_within() {  # SECONDS STATUS
+  local _ status=0
+  for _ in $(seq $(($1 * 10))); do
+    if ! kill -0 "$gpid" 2>/dev/null; then
+      wait "$gpid" || status=$?
+      gpid=
+      [[ $status -eq $2 ]] && return 0
+      cat "$work/game.log" >&2
+      echo "exit status $status, not $2" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_for_file() {  # FILE SECONDS: until FILE is not empty
+  local _
+  for _ in $(seq $(($2 * 10))); do
+    [[ -s $1 ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Plays a game of the real program in a Wayland session: weston, nested in a
+# private Xvfb so that xdotool can drive it, with XWayland. Clicks every part
+# of the window's title bar but its close button during the game, which must
+# go on to its end and save; then the close button ends the program.
+# Usage: wayland.sh PROGRAM ARTEFACT_DIR
+set -euo pipefail
+program=$1
+artefacts=$2
+mkdir -p "$artefacts"
+source "$(dirname "$0")/lib.sh"
+gpid=
+trap '[[ -n $gpid ]] && kill "$gpid" 2>/dev/null; cleanup' EXIT
+
+start_xvfb 800x600
+outer=:$xvfb_display
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+printf '[core]\nxwayland=true\n[shell]\npanel-position=none\nbackground-color=0xff404040\n' >"$work/weston.ini"
+DISPLAY=$outer weston --backend=x11-backend.so --socket=saihan-test --width=480 --height=360 \
+  --config="$work/weston.ini" --log="$work/weston.log" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  grep -q 'xserver listening on display' "$work/weston.log" 2>/dev/null && break
+  sleep 0.1
+done
+xwayland=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
+[[ -n $xwayland ]] || fail "weston started no XWayland: $(cat "$work/weston.log")"
+
+# Where weston shows the game: the bright window on its dark ground, below
+# the pointer's corner. Prints "LEFT TOP WIDTH".
+frame_on_screen() {
+  DISPLAY=$outer import -window root "$work/screen.png"
+  convert "$work/screen.png" -crop 480x340+0+20 +repage -colorspace gray -threshold 85% -trim \
+    -format '%X %Y %w' info: | awk '{sub(/^\+/, "", $1); sub(/^\+/, "", $2); print $1, $2 + 20, $3}'
+}
+# Weston's pointer follows the X pointer's moves, not its place: pushed into
+# the corner first, it then lands where the X pointer is sent.
+point() {  # X Y
+  DISPLAY=$outer xdo mousemove 799 599 sleep 0.05 mousemove 0 0 sleep 0.05 mousemove "$1" "$2" sleep 0.1
+}
+click() {  # X Y [OPTIONS]
+  point "$1" "$2"
+  DISPLAY=$outer xdo click "${@:3}" 1
+}
+
+game=$work/game
+mkdir "$game"
+cp "$program" "$game/saihan"
+: >"$game/score.dat"
+(cd "$game" && exec env -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=saihan-test DISPLAY="$xwayland" ./saihan 2>"$work/game.log") &
+gpid=$!
+wid=$(DISPLAY=$xwayland window_of 彩判 "$gpid") || fail "the game showed no window through XWayland"
+DISPLAY=$xwayland check_frame "$wid" "the main window under weston" 8 16
+sleep 1
+read -r left top width < <(frame_on_screen)
+[[ -n $width ]] || fail "cannot find the game's window on weston's screen"
+title=$((top + 13))
+
+click $((left + width / 2)) $((top + 100))
+DISPLAY=$outer xdo key alt+f
+sleep 0.4
+DISPLAY=$outer xdo key s
+sleep 4
+DISPLAY=$outer import -window root "$artefacts/wayland-playing.png"
+
+# The window's icon, a double click on the title (which asks weston to
+# maximize), a drag by the title, and a right click on it.
+click $((left + 13)) "$title"
+sleep 0.5
+click $((left + width / 2)) "$title" --repeat 2 --delay 80
+sleep 0.5
+point $((left + width / 2)) "$title"
+DISPLAY=$outer xdo mousedown 1 mousemove_relative 40 30 sleep 0.1 mouseup 1
+sleep 0.5
+read -r left top width < <(frame_on_screen)
+title=$((top + 13))
+point $((left + width / 2)) "$title"
+DISPLAY=$outer xdo click 3
+sleep 0.5
+DISPLAY=$outer import -window root "$artefacts/wayland-after-title-bar.png"
+kill -0 "$gpid" 2>/dev/null || fail "the title bar ended the program: $(cat "$work/game.log")"
+size=$(DISPLAY=$xwayland xwininfo -id "$wid" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+[[ $size == 187x* ]] || fail "the window's size changed to $size"
+
+wait_for_file "$game/score.dat" 40 || fail "the game did not go on to its end and save"
+sleep 0.5
+score=$(check_one_score "$game/score.dat" -1)
+kill -0 "$gpid" 2>/dev/null || fail "the program ended with its game"
+
+read -r left top width < <(frame_on_screen)
+click $((left + width - 20)) $((top + 13))
+ended_within 5 0 || fail "the close button did not end the program cleanly"
+echo "wayland: passed, the game scored $score"
