@@ -61,6 +61,8 @@ TEST(HighScoreForm, LaysOutFiveRowsAndAnOkButtonWithTheFocus)
     EXPECT_EQ(form.size(), QSize(133, 172));
     form.resize(300, 300);
     EXPECT_EQ(form.size(), QSize(133, 172)) << "not resizable";
+    form.showMaximized();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == QSize(133, 172); })) << "nor maximized";
     const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
     EXPECT_EQ(form.grab().size(), QSize(133, 172) * (scale.isEmpty() ? 1.0 : scale.toDouble()))
         << "drawn in the screen's device pixels";

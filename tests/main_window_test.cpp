@@ -48,8 +48,9 @@ TEST_P(ControlLayoutTest, StandsWhereTheDesignPutsItWithItsStartUpCaption)
     } else {
         EXPECT_EQ(control->geometry(), c.place);
     }
-    if (auto* label = qobject_cast<QLabel*>(control))
+    if (auto* label = qobject_cast<QLabel*>(control)) {
         EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, c.alignment);
+    }
     EXPECT_TRUE(form.centralWidget()->rect().contains(control->geometry())) << "inside the client area";
     EXPECT_EQ(textOf(control), QString::fromUtf8(c.caption));
     EXPECT_EQ(control->isVisible(), c.visibleAtStartUp);
@@ -98,22 +99,24 @@ INSTANTIATE_TEST_SUITE_P(
                     {32, 112, 121, 17},
                     false,
                     "",
-                    false},
+                    false,
+                    {}},
         ControlCase{
-            "Command1_0", [](MainForm& f) -> QWidget* { return f.Command1[0]; }, {8, 136, 49, 25}, false, "青", false},
+            "Command1_0", [](MainForm& f) -> QWidget* { return f.Command1[0]; }, {8, 136, 49, 25}, false, "青", false, {}},
         ControlCase{
-            "Command1_1", [](MainForm& f) -> QWidget* { return f.Command1[1]; }, {64, 136, 49, 25}, false, "黄", false},
+            "Command1_1", [](MainForm& f) -> QWidget* { return f.Command1[1]; }, {64, 136, 49, 25}, false, "黄", false, {}},
         ControlCase{"Command1_2",
                     [](MainForm& f) -> QWidget* { return f.Command1[2]; },
                     {120, 136, 49, 25},
                     false,
                     "赤",
-                    false}),
+                    false,
+                    {}}),
     caseName);
 
 // Whether a window manager offers maximizing is checked on its hints under
-// X, in the end-to-end test; offscreen, a maximized window fills the screen.
-TEST_F(WindowFixture, WindowKeepsItsFixedClientAreaWhenAskedToResize)
+// X, in the end-to-end tests; some maximize all the same.
+TEST_F(WindowFixture, WindowKeepsItsFixedClientAreaWhenAskedToResizeOrMaximize)
 {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("彩判"));
     EXPECT_EQ(form.centralWidget()->size(), QSize(187, 171));
@@ -121,6 +124,9 @@ TEST_F(WindowFixture, WindowKeepsItsFixedClientAreaWhenAskedToResize)
     EXPECT_EQ(designed.height(), 171 + form.menuBar()->height());
     form.resize(400, 400);
     EXPECT_EQ(form.size(), designed);
+    form.showMaximized();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(form.windowState() & Qt::WindowMaximized); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == designed; })) << "back to its one size";
     EXPECT_EQ(form.centralWidget()->size(), QSize(187, 171));
     EXPECT_EQ(form.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
 }

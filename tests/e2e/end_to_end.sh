@@ -25,6 +25,25 @@ ink_of() {
   fi
 }
 
+# Opens the File menu of WINDOW by Alt+F and prints the open menu: the other
+# shown window of the program's class. Keys act only in the focused window.
+open_menu() {  # WINDOW
+  local _ menu
+  xdo windowfocus --sync "$1"
+  xdo key --window "$1" alt+f
+  for _ in $(seq 50); do
+    menu=$(xdo search --all --onlyvisible --classname '^saihan$' 2>/dev/null | grep -vx "$1" | tail -n 1) || true
+    [[ -n $menu ]] && { sleep 0.2; echo "$menu"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+choose_from_menu() {  # WINDOW KEYS...
+  open_menu "$1" >/dev/null || fail "Alt+F opened no menu"
+  xdo key --window "$1" "${@:2}"
+}
+
 # --- A whole game -----------------------------------------------------------
 game=$work/game
 mkdir "$game"
@@ -47,13 +66,11 @@ wait "$second" || status=$?
 [[ $status -eq 1 ]] || fail "the refused second copy ended with status $status, not 1"
 
 menubar=$((height - 171))
-# HighScore, the second item of the menu, lists the table as read; OK by
-# the keyboard closes it. A menu item chosen by keys acts only in the window
-# that has the focus.
-xdo windowfocus --sync "$wid"
-xdo key --window "$wid" alt+f
-sleep 0.3
-xdo key --window "$wid" Home Down Return
+# HighScore, the item in the middle of the menu, has no access letter: it is
+# clicked. It lists the table as read; OK by the keyboard closes it.
+menu=$(open_menu "$wid") || fail "Alt+F opened no menu"
+eval "$(xdo getwindowgeometry --shell "$menu")"
+xdo mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
 list=$(window_of HighScore "$gpid") || fail "HighScore did not open its window"
 check_frame "$list" "the HighScore window" 0 24
 sleep 0.3
@@ -65,10 +82,7 @@ for _ in $(seq 50); do
 done
 ! xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || fail "OK did not close HighScore"
 
-xdo windowfocus --sync "$wid"
-xdo key --window "$wid" alt+f
-sleep 0.3
-xdo key --window "$wid" s
+choose_from_menu "$wid" s
 sleep 3
 
 # Answer a few questions right: find the ink, click its button's centre.
@@ -92,10 +106,8 @@ sleep 0.5
 score=$(check_one_score "$game/score.dat" 0)
 echo "game scored $score with $right right answers"
 
-xdo key --window "$wid" alt+f
-sleep 0.3
 # The program ends on the key press; the release then finds no window.
-xdo key --window "$wid" x 2>/dev/null || true
+choose_from_menu "$wid" x 2>/dev/null || true
 ended_within 5 0 || fail "終了(&X) did not end the program cleanly"
 
 # --- No display -------------------------------------------------------------
@@ -107,19 +119,27 @@ for no_display in "env -u DISPLAY" "env DISPLAY=:$((xvfb_display + 1000))"; do
     fail "$no_display: not the one clear line: $(cat "$work/no-display.log")"
 done
 
-# --- No score file ----------------------------------------------------------
-bare=$work/bare
-mkdir "$bare"
-cp "$program" "$bare/saihan"
-"$bare/saihan" 2>>"$work/game.log" &
-gpid=$!
-box=$(window_of エラー "$gpid") || fail "no エラー box without score.dat"
-if xdo search --all --onlyvisible --pid "$gpid" --name '^彩判$' >/dev/null 2>&1; then
-  fail "the main window showed although score.dat is missing"
-fi
-xdo windowfocus --sync "$box"
-xdo key --window "$box" Return 2>/dev/null || true
-ended_within 5 1 || fail "the program did not end with a failure status after the error box"
+# --- No score file, or none that can be read --------------------------------
+# Each gives only the error box at once, and a failure status once it is closed.
+for unreadable in missing /dev/zero /dev/urandom fifo; do
+  bare=$work/bare-${unreadable//\//}
+  mkdir "$bare"
+  cp "$program" "$bare/saihan"
+  case $unreadable in
+    missing) ;;
+    fifo) mkfifo "$bare/score.dat" ;;
+    *) ln -s "$unreadable" "$bare/score.dat" ;;
+  esac
+  "$bare/saihan" 2>>"$work/game.log" &
+  gpid=$!
+  box=$(window_of エラー "$gpid") || fail "no エラー box with score.dat $unreadable"
+  if xdo search --all --onlyvisible --pid "$gpid" --name '^彩判$' >/dev/null 2>&1; then
+    fail "the main window showed with score.dat $unreadable"
+  fi
+  xdo windowfocus --sync "$box"
+  xdo key --window "$box" Return 2>/dev/null || true
+  ended_within 5 1 || fail "score.dat $unreadable: no failure status after the error box"
+done
 if grep -q . "$work/game.log"; then
   grep -v 'XDG_RUNTIME_DIR' "$work/game.log" >&2 || true
 fi

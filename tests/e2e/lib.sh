@@ -49,16 +49,23 @@ check_frame() {  # WINDOW NAME ALLOWED FORBIDDEN
   (((functions & $4) == 0)) || fail "$2 offers window functions $4 (has $functions)"
 }
 
-# Whether the five lines of a score file, CR LF each, hold one ranked score
-# with its code, above FLOOR, over four empty slots; prints the score.
-check_one_score() {  # FILE FLOOR
-  local lines line n
+# Whether a score file is five lines of a score, maybe a code, and CR LF.
+check_five_lines() {  # FILE
+  local lines line
   mapfile -t lines < <(sed 's/\r$/<CR>/' "$1")
   [[ ${#lines[@]} -eq 5 ]] || fail "score.dat has ${#lines[@]} lines, not 5"
   [[ $(tr -cd '\r' <"$1" | wc -c) -eq 5 ]] || fail "score.dat lines do not all end in CR LF"
   for line in "${lines[@]}"; do
     [[ $line =~ ^(\ [0-9]+\ |-[0-9]+\ )[a-z0-9-]*\<CR\>$ ]] || fail "bad line: $line"
   done
+}
+
+# Whether the score file holds one ranked score with its code, above FLOOR,
+# over four empty slots; prints the score.
+check_one_score() {  # FILE FLOOR
+  local lines n
+  check_five_lines "$1"
+  mapfile -t lines < <(sed 's/\r$/<CR>/' "$1")
   for n in 1 2 3 4; do
     [[ ${lines[n]} == " 0 <CR>" ]] || fail "line $n is not an empty slot: ${lines[n]}"
   done

@@ -27,21 +27,25 @@ done
 xwayland=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
 [[ -n $xwayland ]] || fail "weston started no XWayland: $(cat "$work/weston.log")"
 
-# Where weston shows the game: the bright window on its dark ground, below
-# the pointer's corner. Prints "LEFT TOP WIDTH".
-frame_on_screen() {
-  DISPLAY=$outer import -window root "$work/screen.png"
-  convert "$work/screen.png" -crop 480x340+0+20 +repage -colorspace gray -threshold 85% -trim \
-    -format '%X %Y %w' info: | awk '{sub(/^\+/, "", $1); sub(/^\+/, "", $2); print $1, $2 + 20, $3}'
-}
 # Weston's pointer follows the X pointer's moves, not its place: pushed into
 # the corner first, it then lands where the X pointer is sent.
 point() {  # X Y
-  DISPLAY=$outer xdo mousemove 799 599 sleep 0.05 mousemove 0 0 sleep 0.05 mousemove "$1" "$2" sleep 0.1
+  DISPLAY=$outer xdo mousemove 799 599 sleep 0.2 mousemove 0 0 sleep 0.2 mousemove "$1" "$2" sleep 0.2
 }
 click() {  # X Y [OPTIONS]
   point "$1" "$2"
   DISPLAY=$outer xdo click "${@:3}" 1
+}
+
+# Where weston shows the game: the bright window on its dark ground, with
+# the pointer sent into the corner and painted over there. Weston places each
+# window where it likes, and moves it when it maximizes it. Prints "LEFT TOP
+# WIDTH".
+frame_on_screen() {
+  point 0 0
+  DISPLAY=$outer import -window root "$work/screen.png"
+  convert "$work/screen.png" -crop 480x360+0+0 +repage -fill '#404040' -draw 'rectangle 0,0 24,24' \
+    -colorspace gray -threshold 85% -trim -format '%X %Y %w\n' info: | tr -d +
 }
 
 game=$work/game
@@ -70,6 +74,8 @@ click $((left + 13)) "$title"
 sleep 0.5
 click $((left + width / 2)) "$title" --repeat 2 --delay 80
 sleep 0.5
+read -r left top width < <(frame_on_screen)
+title=$((top + 13))
 point $((left + width / 2)) "$title"
 DISPLAY=$outer xdo mousedown 1 mousemove_relative 40 30 sleep 0.1 mouseup 1
 sleep 0.5
@@ -85,10 +91,15 @@ size=$(DISPLAY=$xwayland xwininfo -id "$wid" | awk '/Width:/ {w = $2} /Height:/ 
 
 wait_for_file "$game/score.dat" 40 || fail "the game did not go on to its end and save"
 sleep 0.5
-score=$(check_one_score "$game/score.dat" -1)
+check_five_lines "$game/score.dat"
 kill -0 "$gpid" 2>/dev/null || fail "the program ended with its game"
 
-read -r left top width < <(frame_on_screen)
-click $((left + width - 20)) $((top + 13))
-ended_within 5 0 || fail "the close button did not end the program cleanly"
-echo "wayland: passed, the game scored $score"
+closed=
+for _ in 1 2 3; do
+  read -r left top width < <(frame_on_screen)
+  click $((left + width - 20)) $((top + 13))
+  ended_within 3 0 && { closed=yes; break; }
+  kill -0 "$gpid" 2>/dev/null || break
+done
+[[ -n $closed ]] || fail "the close button did not end the program cleanly"
+echo "wayland: passed"

@@ -30,9 +30,9 @@ ChildResult collect(pid_t child, int output)
     return result;
 }
 
-} // namespace
-
-ChildResult inChild(const std::function<void(std::string& out)>& body, bool unprivileged)
+// Forks a child that runs `body` with the write end of a pipe and then exits;
+// the parent gets what the child wrote there and how it ended.
+ChildResult forkWithPipe(const std::function<int(int output)>& body)
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
@@ -40,41 +40,41 @@ ChildResult inChild(const std::function<void(std::string& out)>& body, bool unpr
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        if (unprivileged && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(100);
-        std::string out;
-        body(out);
-        if (::write(pipeFds[1], out.data(), out.size()) != static_cast<ssize_t>(out.size()))
-            ::_exit(101);
-        ::_exit(0);
+        ::_exit(body(pipeFds[1]));
     }
     ::close(pipeFds[1]);
     return collect(child, pipeFds[0]);
 }
 
+} // namespace
+
+ChildResult inChild(const std::function<void(std::string& out)>& body, bool unprivileged)
+{
+    return forkWithPipe([&](int output) {
+        if (unprivileged && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            return 100;
+        std::string out;
+        body(out);
+        return ::write(output, out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 101;
+    });
+}
+
 ChildResult runProgram(const std::string& program, const std::vector<std::string>& steps,
                        const std::function<void()>& prepare)
 {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        ::dup2(pipeFds[1], STDOUT_FILENO);
+    return forkWithPipe([&](int output) {
+        ::dup2(output, STDOUT_FILENO);
         for (const std::string& step : steps) {
             ::mkdir(step.c_str(), 0755);
             if (::chdir(step.c_str()) != 0)
-                ::_exit(102);
+                return 102;
         }
         if (prepare)
             prepare();
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        ::_exit(103);
-    }
-    ::close(pipeFds[1]);
-    return collect(child, pipeFds[0]);
+        return 103;
+    });
 }
 
 } // namespace saihan::test

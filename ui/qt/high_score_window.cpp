@@ -2,6 +2,7 @@
 
 #include "scores/score_table.h"
 #include "ui/qt/twips.h"
+#include "ui/qt/unmaximizable.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +41,7 @@ HighScoreForm::HighScoreForm(const ScoreTable& table)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(twips(1995), twips(2580));
+    keepFromMaximizing(*this);
 
     for (std::size_t n = 0; n < Label1.size(); ++n) {
         const int top = kRowTop + static_cast<int>(n) * kRowStep;

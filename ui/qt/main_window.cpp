@@ -5,6 +5,7 @@
 #include "ui/qt/high_score_window.h"
 #include "ui/toolkit.h"
 #include "ui/qt/twips.h"
+#include "ui/qt/unmaximizable.h"
 #include "ui/qt/value_bar.h"
 #include "ui/qt/word_label.h"
 
@@ -85,6 +86,7 @@ MainForm::MainForm()
     mnuFileE = mnuFile->addAction(QStringLiteral("終了(&X)"));
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    keepFromMaximizing(*this);
 }
 
 void MainForm::connectTo(Game& game, ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit)
