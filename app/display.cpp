@@ -13,13 +13,13 @@ namespace saihan {
 
 namespace {
 
-constexpr const char* kNoDisplay =
-    "saihan: no display found. Start it from a desktop session, or under a virtual X server: "
-    "xvfb-run ./saihan (Debian package xvfb).\n";
-
 [[noreturn]] void exitWithoutADisplay()
 {
-    std::fputs(kNoDisplay, stderr);
+    const QByteArray display = qgetenv("DISPLAY");
+    std::fprintf(stderr,
+                 "saihan: no display found%s%s. Start it from a desktop session, or under a virtual X server: "
+                 "xvfb-run ./saihan (Debian package xvfb).\n",
+                 display.isEmpty() ? "" : " at DISPLAY=", display.constData());
     std::exit(EXIT_FAILURE);
 }
 

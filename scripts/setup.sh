@@ -3,6 +3,8 @@
 
 saihan_packages=(cmake make g++ qt6-base-dev qt6-wayland libgtest-dev libgmock-dev fonts-ipafont-gothic)
 saihan_test_packages=(xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev weston xwayland)
+# Installed without recommends: wine's would bring much more.
+saihan_windows_packages=(g++-mingw-w64-x86-64 wine64 wine)
 
 setup_say() { echo "setup: $*" >&2; }
 
@@ -21,6 +23,8 @@ as_root_quietly() {
   return "$status"
 }
 
+# Installs those of the given packages that are missing; with
+# SAIHAN_APT_OPTIONS, say --no-install-recommends, passed on to apt-get.
 install_missing() {
   local missing=() package
   for package in "$@"; do
@@ -35,7 +39,7 @@ install_missing() {
   setup_say "updating the package lists..."
   as_root_quietly apt-get update -q
   setup_say "installing ${#missing[@]} packages and what they need (a few minutes on a fresh machine): ${missing[*]}"
-  as_root_quietly env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+  as_root_quietly env DEBIAN_FRONTEND=noninteractive apt-get install -y -q ${SAIHAN_APT_OPTIONS:-} "${missing[@]}"
   setup_say "packages installed"
 }
 

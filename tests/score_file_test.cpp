@@ -9,16 +9,42 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <limits>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 namespace saihan::test {
 
 namespace fs = std::filesystem;
+
+// The system's words for the failures that the cases expect, and the bytes
+// of a path as the storage takes them.
+#ifdef _WIN32
+std::string noSuchFile() { return systemText(2); }   // ERROR_FILE_NOT_FOUND
+std::string noSuchFolder() { return systemText(3); } // ERROR_PATH_NOT_FOUND
+std::string isAFolder() { return systemText(5); }    // ERROR_ACCESS_DENIED
+std::string notAFolder() { return systemText(3); }
+#else
+std::string noSuchFile() { return std::strerror(ENOENT); }
+std::string noSuchFolder() { return std::strerror(ENOENT); }
+std::string isAFolder() { return std::strerror(EISDIR); }
+std::string notAFolder() { return std::strerror(ENOTDIR); }
+#endif
+std::string noFolder() { return "no folder"; }
+std::string notARegularFile() { return std::string(kNotARegularFile); }
+
+std::string bytesOf(const fs::path& path)
+{
+    const std::u8string utf8 = path.u8string();
+    return {utf8.begin(), utf8.end()};
+}
 
 ScoreTable tableOf(std::array<std::int32_t, 5> scores, std::array<const char*, 5> codes)
 {
@@ -32,7 +58,7 @@ ScoreTable tableOf(std::array<std::int32_t, 5> scores, std::array<const char*, 5
 
 class ScoreFileTest : public ::testing::Test {
 protected:
-    ScoreFileTest() { storage.folder = folder.path().string(); }
+    ScoreFileTest() { storage.folder = bytesOf(folder.path()); }
 
     TempFolder folder;
     FakeToolkit toolkit;
@@ -90,11 +116,18 @@ TEST_F(ScoreFileTest, LoadReadsBackWhatSaveWrote)
     EXPECT_EQ(loaded, saved);
 }
 
-TEST_F(ScoreFileTest, AFolderNameThatIsNotUtf8KeepsItsBytes)
+// Not UTF-8 where names are bytes; Japanese where they are UTF-16.
+#ifdef _WIN32
+const fs::path kOddFolderName = fs::path(u8"彩判のフォルダー");
+#else
+const fs::path kOddFolderName = "caf\xe9";
+#endif
+
+TEST_F(ScoreFileTest, AnOddFolderNameKeepsItsBytes)
 {
-    const fs::path odd = folder.path() / "caf\xe9";
+    const fs::path odd = folder.path() / kOddFolderName;
     fs::create_directory(odd);
-    storage.folder = odd.string();
+    storage.folder = bytesOf(odd);
     const ScoreTable saved = tableOf({7, 0, 0, 0, 0}, {"abcdef", "", "", "", ""});
     Save(saved, storage, toolkit);
     EXPECT_EQ(readFile(odd / "score.dat"), " 7 abcdef\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
@@ -104,6 +137,7 @@ TEST_F(ScoreFileTest, AFolderNameThatIsNotUtf8KeepsItsBytes)
     EXPECT_TRUE(toolkit.messages.empty());
 }
 
+#ifndef _WIN32
 TEST_F(ScoreFileTest, ALinkToARegularFileStaysALinkAndItsFileIsReplaced)
 {
     const fs::path elsewhere = folder.path() / "kept" / "mine.dat";
@@ -124,6 +158,7 @@ TEST_F(ScoreFileTest, SaveKeepsTheModeOfTheOldFile)
     EXPECT_EQ(fs::status(folder.scoreFile()).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+#endif
 
 struct LoadCase {
     const char* name;
@@ -207,6 +242,13 @@ TEST_F(ScoreFileTest, LoadRunsEventsAfterEveryRecord)
     EXPECT_EQ(toolkit.eventRuns, 3);
 }
 
+// Sparse where the file system allows it.
+#ifdef _WIN32
+constexpr std::uintmax_t kHugeFile = std::uintmax_t{16} << 20;
+#else
+constexpr std::uintmax_t kHugeFile = std::uintmax_t{2} << 30;
+#endif
+
 TEST_F(ScoreFileTest, AHugeFileIsReadOnlyAsFarAsTheCap)
 {
     const std::string records = " 8 aaaaaa\r\n";
@@ -214,8 +256,8 @@ TEST_F(ScoreFileTest, AHugeFileIsReadOnlyAsFarAsTheCap)
         std::ofstream out(folder.scoreFile(), std::ios::binary);
         out << records;
     }
-    fs::resize_file(folder.scoreFile(), std::uintmax_t{2} << 30); // sparse: 2 GiB of zeros after the record
-    const FileRead read = storage.read(folder.scoreFile().string(), kScoreFileReadLimit);
+    fs::resize_file(folder.scoreFile(), kHugeFile); // zeros after the record
+    const FileRead read = storage.read(bytesOf(folder.scoreFile()), kScoreFileReadLimit);
     EXPECT_EQ(read.bytes.size(), kScoreFileReadLimit);
     ScoreTable table;
     Load(table, storage, toolkit);
@@ -223,17 +265,38 @@ TEST_F(ScoreFileTest, AHugeFileIsReadOnlyAsFarAsTheCap)
     EXPECT_TRUE(toolkit.messages.empty());
 }
 
+TEST_F(ScoreFileTest, AClaimedFolderIsRefusedToASecondClaimAndClearedOfStaleSaves)
+{
+    const fs::path stale = folder.path() / "score.dat.Ab3xYz";
+    const fs::path kept[] = {folder.path() / "score.dat.bak", folder.path() / "score.dat.ab-cde",
+                             folder.path() / "other.dat.Ab3xYz"};
+    writeFile(stale, " 12 ab");
+    for (const fs::path& path : kept)
+        writeFile(path, "mine");
+    EXPECT_EQ(storage.claimFolder(storage.folder), FolderClaim::Claimed);
+    EXPECT_FALSE(fs::exists(stale)) << "left by a killed save";
+    for (const fs::path& path : kept)
+        EXPECT_EQ(readFile(path), "mine") << path;
+    EXPECT_EQ(storage.claimFolder(storage.folder), FolderClaim::Claimed) << "the holder may ask again";
+
+    FolderStorage second;
+    EXPECT_EQ(second.claimFolder(storage.folder), FolderClaim::HeldByAnother);
+    TempFolder elsewhere;
+    EXPECT_EQ(second.claimFolder(bytesOf(elsewhere.path())), FolderClaim::Claimed) << "other folders are free";
+}
+
 struct OpenFailure {
     const char* name;
     void (*arrange)(const TempFolder&, FolderStorage&);
-    std::string_view text; // the error box's text
+    std::string (*text)(); // the error box's text
 };
 
 void folderMissing(const TempFolder& f, FolderStorage& s)
 {
-    s.folder = (f.path() / "gone").string();
+    s.folder = bytesOf(f.path() / "gone");
 }
 
+#ifndef _WIN32
 void fifo(const TempFolder& f, FolderStorage&)
 {
     ASSERT_EQ(::mkfifo(f.scoreFile().c_str(), 0600), 0);
@@ -248,25 +311,26 @@ void deviceLink(const TempFolder& f, FolderStorage&)
     }
     fs::create_symlink(device, f.scoreFile());
 }
+#endif
 
 const OpenFailure kUnreadable[] = {
-    {"Missing", [](const TempFolder&, FolderStorage&) {}, "No such file or directory"},
-    {"FolderMissing", folderMissing, "No such file or directory"},
-    {"FolderUnknown", [](const TempFolder&, FolderStorage& s) { s.folder.clear(); }, "no folder"},
-    {"IsAFolder",
-     [](const TempFolder& f, FolderStorage&) { fs::create_directory(f.scoreFile()); },
-     "Is a directory"},
+    {"Missing", [](const TempFolder&, FolderStorage&) {}, noSuchFile},
+    {"FolderMissing", folderMissing, noSuchFolder},
+    {"FolderUnknown", [](const TempFolder&, FolderStorage& s) { s.folder.clear(); }, noFolder},
+    {"IsAFolder", [](const TempFolder& f, FolderStorage&) { fs::create_directory(f.scoreFile()); }, isAFolder},
+#ifndef _WIN32
     {"DanglingLink",
      [](const TempFolder& f, FolderStorage&) { fs::create_symlink(f.path() / "nowhere", f.scoreFile()); },
-     "No such file or directory"},
-    {"Fifo", fifo, kNotARegularFile},
-    {"LinkToADevice", deviceLink, kNotARegularFile},
+     noSuchFile},
+    {"Fifo", fifo, notARegularFile},
+    {"LinkToADevice", deviceLink, notARegularFile},
     {"LinkToDevZero",
      [](const TempFolder& f, FolderStorage&) { fs::create_symlink("/dev/zero", f.scoreFile()); },
-     kNotARegularFile},
+     notARegularFile},
     {"LinkToDevUrandom",
      [](const TempFolder& f, FolderStorage&) { fs::create_symlink("/dev/urandom", f.scoreFile()); },
-     kNotARegularFile},
+     notARegularFile},
+#endif
 };
 
 class LoadFailureTest : public ScoreFileTest, public ::testing::WithParamInterface<OpenFailure> {};
@@ -278,7 +342,7 @@ TEST_P(LoadFailureTest, ShowsTheErrorBoxThenEndsTheProgramAsFailed)
     EXPECT_THROW(Load(table, storage, toolkit), ProgramEnded);
     ASSERT_EQ(toolkit.messages.size(), 1u);
     EXPECT_EQ(toolkit.messages[0].first, "エラー");
-    EXPECT_EQ(toolkit.messages[0].second, GetParam().text);
+    EXPECT_EQ(toolkit.messages[0].second, GetParam().text());
     EXPECT_EQ(toolkit.log.back(), "end=failure");
     EXPECT_EQ(table, ScoreTable{});
 }
@@ -286,22 +350,24 @@ TEST_P(LoadFailureTest, ShowsTheErrorBoxThenEndsTheProgramAsFailed)
 INSTANTIATE_TEST_SUITE_P(Files, LoadFailureTest, ::testing::ValuesIn(kUnreadable), caseName);
 
 const OpenFailure kUnwritable[] = {
-    {"FolderMissing", folderMissing, "No such file or directory"},
-    {"FolderUnknown", [](const TempFolder&, FolderStorage& s) { s.folder.clear(); }, "no folder"},
+    {"FolderMissing", folderMissing, noSuchFolder},
+    {"FolderUnknown", [](const TempFolder&, FolderStorage& s) { s.folder.clear(); }, noFolder},
     {"ParentIsAFile",
      [](const TempFolder& f, FolderStorage& s) {
          writeFile(f.path() / "plain", "x");
-         s.folder = (f.path() / "plain").string();
+         s.folder = bytesOf(f.path() / "plain");
      },
-     "Not a directory"},
+     notAFolder},
     {"ScoreFileIsAFolder",
      [](const TempFolder& f, FolderStorage&) {
          fs::create_directory(f.scoreFile());
          writeFile(f.scoreFile() / "keep", "kept");
      },
-     "Is a directory"},
-    {"Fifo", fifo, kNotARegularFile},
-    {"LinkToADevice", deviceLink, kNotARegularFile},
+     isAFolder},
+#ifndef _WIN32
+    {"Fifo", fifo, notARegularFile},
+    {"LinkToADevice", deviceLink, notARegularFile},
+#endif
 };
 
 class SaveFailureTest : public ScoreFileTest, public ::testing::WithParamInterface<OpenFailure> {};
@@ -313,7 +379,7 @@ TEST_P(SaveFailureTest, ShowsTheErrorBoxKeepsWhatWasThereAndReturns)
     Save(tableOf({5, 0, 0, 0, 0}, {"aaaaau", "", "", "", ""}), storage, toolkit);
     ASSERT_EQ(toolkit.messages.size(), 1u);
     EXPECT_EQ(toolkit.messages[0].first, "エラー");
-    EXPECT_EQ(toolkit.messages[0].second, GetParam().text);
+    EXPECT_EQ(toolkit.messages[0].second, GetParam().text());
     EXPECT_EQ(toolkit.log.back().rfind("message=", 0), 0u) << "nothing after the error box";
     EXPECT_EQ(fs::symlink_status(folder.scoreFile()).type(), before) << "score.dat is what it was";
     if (fs::is_symlink(folder.scoreFile()) && fs::exists(folder.path() / "null")) {

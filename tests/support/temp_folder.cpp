@@ -1,18 +1,21 @@
 #include "temp_folder.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace saihan::test {
 
 TempFolder::TempFolder(const std::filesystem::path& parent)
 {
-    std::string pattern = (parent / "saihan-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    std::mt19937_64 names(std::random_device{}());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path_ = parent / ("saihan-test-" + std::to_string(names()));
+        if (std::filesystem::create_directory(path_))
+            return;
+    }
+    throw std::runtime_error("no fresh folder could be made");
 }
 
 TempFolder::~TempFolder()

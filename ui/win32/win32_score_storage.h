@@ -1,0 +1,36 @@
+#pragma once
+
+#include "scores/score_storage.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace saihan {
+
+// UTF-8 at the seam, UTF-16 for the system: converted here and nowhere else.
+std::wstring widen(std::string_view utf8);
+std::string narrow(std::wstring_view wide);
+
+// The system's own text for an error code, in the user's language.
+std::string systemText(unsigned long error);
+
+// The score file through the wide-character API. A replacement is written to
+// a temporary file beside the old one, flushed and moved over it.
+class Win32ScoreStorage : public ScoreStorage {
+public:
+    Win32ScoreStorage();
+    ~Win32ScoreStorage() override;
+
+    std::string programFolder(std::string& error) override;
+    char pathSeparator() const override { return '\\'; }
+    FolderClaim claimFolder(const std::string& folder) override;
+    FileRead read(const std::string& path, std::size_t limit) override;
+    std::unique_ptr<ScoreFileWriter> replace(const std::string& path, std::string& error) override;
+
+private:
+    std::string claimedFolder_;
+    void* folderLock_ = nullptr; // a named mutex while a folder is claimed
+};
+
+} // namespace saihan
