@@ -36,9 +36,12 @@ install_missing() {
     setup_say "there is no sudo here; as root, run: apt-get update && apt-get install -y ${missing[*]}"
     exit 1
   fi
-  setup_say "updating the package lists..."
-  as_root_quietly apt-get update -q
-  setup_say "installing ${#missing[@]} packages and what they need (a few minutes on a fresh machine): ${missing[*]}"
+  if [[ -z ${saihan_lists_updated:-} ]]; then
+    setup_say "updating the package lists..."
+    as_root_quietly apt-get update -q
+    saihan_lists_updated=yes
+  fi
+  setup_say "installing ${missing[*]} and what they need (a few minutes on a fresh machine)..."
   as_root_quietly env DEBIAN_FRONTEND=noninteractive apt-get install -y -q ${SAIHAN_APT_OPTIONS:-} "${missing[@]}"
   setup_say "packages installed"
 }
