@@ -1,5 +1,8 @@
 #include "ui/qt/posix_score_storage.h"
 
+#include "scores/score_file.h"
+#include "scores/temporary_name.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -37,9 +40,6 @@ int FileDescriptor::release()
 
 namespace {
 
-constexpr std::string_view kTemporaryLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t kTemporarySuffix = 6;
-
 std::string systemText(int error)
 {
     return std::strerror(error);
@@ -58,15 +58,6 @@ SplitPath split(const std::string& path)
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// What a save leaves behind when it is killed before its rename: the final
-// name, a dot and six letters or digits.
-bool isTemporaryOf(std::string_view name, std::string_view final)
-{
-    if (name.size() != final.size() + 1 + kTemporarySuffix || !name.starts_with(final) || name[final.size()] != '.')
-        return false;
-    return name.substr(final.size() + 1).find_first_not_of(kTemporaryLetters) == std::string_view::npos;
-}
-
 void removeStaleTemporaries(int folder)
 {
     DIR* listing = ::fdopendir(::dup(folder));
@@ -74,7 +65,7 @@ void removeStaleTemporaries(int folder)
         return;
     while (const dirent* entry = ::readdir(listing)) {
         struct stat status {};
-        if (isTemporaryOf(entry->d_name, "score.dat") &&
+        if (isTemporaryOf(entry->d_name, kScoreFileName) &&
             ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
             ::unlinkat(folder, entry->d_name, 0);
     }
@@ -207,11 +198,8 @@ private:
 FileDescriptor createTemporary(int folder, const std::string& name, std::string& temporaryName)
 {
     std::mt19937 letters(std::random_device{}());
-    std::uniform_int_distribution<std::size_t> pick(0, kTemporaryLetters.size() - 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryName = name + '.';
-        for (std::size_t i = 0; i < kTemporarySuffix; ++i)
-            temporaryName += kTemporaryLetters[pick(letters)];
+        temporaryName = temporaryNameFor(name, letters);
         FileDescriptor fd(
             ::openat(folder, temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
         if (fd || errno != EEXIST)

@@ -1,5 +1,8 @@
 #include "ui/win32/win32_score_storage.h"
 
+#include "scores/score_file.h"
+#include "scores/temporary_name.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -8,9 +11,6 @@
 namespace saihan {
 
 namespace {
-
-constexpr std::wstring_view kTemporaryLetters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t kTemporarySuffix = 6;
 
 struct HandleCloser {
     void operator()(HANDLE handle) const
@@ -38,22 +38,14 @@ std::wstring nameOf(const std::wstring& path)
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-bool isTemporaryOf(std::wstring_view name, std::wstring_view final)
-{
-    if (name.size() != final.size() + 1 + kTemporarySuffix || name.substr(0, final.size()) != final ||
-        name[final.size()] != L'.')
-        return false;
-    return name.substr(final.size() + 1).find_first_not_of(kTemporaryLetters) == std::wstring_view::npos;
-}
-
 void removeStaleTemporaries(const std::wstring& folder)
 {
     WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW((folder + L"\\score.dat.*").c_str(), &found);
+    const HANDLE search = ::FindFirstFileW((folder + L"\\" + widen(kScoreFileName) + L".*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && isTemporaryOf(found.cFileName, L"score.dat"))
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && isTemporaryOf(narrow(found.cFileName), kScoreFileName))
             ::DeleteFileW((folder + L"\\" + found.cFileName).c_str());
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
@@ -252,11 +244,8 @@ std::unique_ptr<ScoreFileWriter> Win32ScoreStorage::replace(const std::string& p
     if (!usableFile(target, exists, error))
         return nullptr;
     std::mt19937 letters(std::random_device{}());
-    std::uniform_int_distribution<std::size_t> pick(0, kTemporaryLetters.size() - 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::wstring temporary = folderOf(target) + L"\\" + nameOf(target) + L".";
-        for (std::size_t i = 0; i < kTemporarySuffix; ++i)
-            temporary += kTemporaryLetters[pick(letters)];
+        std::wstring temporary = folderOf(target) + L"\\" + widen(temporaryNameFor(narrow(nameOf(target)), letters));
         UniqueHandle file =
             adopt(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file)
