@@ -13,8 +13,8 @@ if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
 fi
 install_missing "${packages[@]}"
 build_preset default --target saihan
-program=build/app/saihan
-[[ -e build/app/score.dat ]] || : >build/app/score.dat
+program=build/app/qt/saihan
+[[ -e build/app/qt/score.dat ]] || : >build/app/qt/score.dat
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   exec xvfb-run -a "$program"
 fi

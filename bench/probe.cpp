@@ -3,7 +3,7 @@
 //                 intervals of both timers, first question to the last tick
 //   clicks N      answer N questions right with synthetic clicks: click to
 //                 the end of the word label's next paint
-#include "app/program.h"
+#include "app/qt/program.h"
 #include "ui/qt/ui_font.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "ui/qt/high_score_window.h"
 
 #include "scores/score_table.h"
+#include "ui/qt/qt_text.h"
 #include "ui/qt/twips.h"
 #include "ui/qt/unmaximizable.h"
 
@@ -12,10 +13,7 @@ namespace saihan {
 
 namespace {
 
-constexpr int kRowLeft = twips(240);
-constexpr int kRowTop = twips(240);
-constexpr int kRowStep = twips(360);
-constexpr QRect kScorePlace = twipsRect(480, 240, 1215, 255);
+namespace form = design::high_score_form;
 
 // The longest scores are wider than their box; the box grows to the left so
 // every digit shows and the right edge stays where all rows end.
@@ -32,29 +30,29 @@ void growLeftToFit(QLabel& label)
 
 QString scoreCaption(std::int32_t score)
 {
-    return QString::number(score) + QStringLiteral(" 点");
+    return QString::number(score) + qtText(form::kPointsSuffix);
 }
 
 HighScoreForm::HighScoreForm(const ScoreTable& table)
 {
-    setWindowTitle(QStringLiteral("HighScore"));
+    setWindowTitle(qtText(form::kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(twips(1995), twips(2580));
+    setFixedSize(twipsSize(form::kClient));
     keepFromMaximizing(*this);
 
     for (std::size_t n = 0; n < Label1.size(); ++n) {
-        const int top = kRowTop + static_cast<int>(n) * kRowStep;
+        const int below = static_cast<int>(n) * form::kRowStep;
         Label1[n] = new QLabel(QString::number(n + 1), this);
         Label1[n]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        Label1[n]->move(kRowLeft, top);
+        Label1[n]->setGeometry(twipsRect(form::Label1.box.below(below)));
         Label1[n]->adjustSize();
         Scorelabel[n] = new QLabel(this);
         Scorelabel[n]->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        Scorelabel[n]->setGeometry(kScorePlace.translated(0, top - kRowTop));
+        Scorelabel[n]->setGeometry(twipsRect(form::Scorelabel.box.below(below)));
     }
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setGeometry(twipsRect(480, 2160, 975, 375));
+    OKButton = new QPushButton(qtText(form::kOK), this);
+    OKButton->setGeometry(twipsRect(form::OKButton));
     OKButton->setAutoDefault(false);
     OKButton->setDefault(false);
     OKButton->setFocus();

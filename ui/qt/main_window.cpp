@@ -4,6 +4,7 @@
 #include "scores/score_file.h"
 #include "ui/qt/high_score_window.h"
 #include "ui/toolkit.h"
+#include "ui/qt/qt_text.h"
 #include "ui/qt/twips.h"
 #include "ui/qt/unmaximizable.h"
 #include "ui/qt/value_bar.h"
@@ -20,14 +21,17 @@ namespace saihan {
 
 namespace {
 
-constexpr int kTickMs = 1000;
-
-QLabel* makeLabel(QWidget* parent, const QString& caption, QRect place, Qt::Alignment alignment, bool autoSize)
+Qt::Alignment alignmentOf(design::Alignment alignment)
 {
-    auto* label = new QLabel(caption, parent);
-    label->setAlignment(alignment);
-    label->setGeometry(place);
-    if (autoSize)
+    return (alignment == design::Alignment::Right ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignTop;
+}
+
+QLabel* makeLabel(QWidget* parent, const design::LabelDesign& design)
+{
+    auto* label = new QLabel(qtText(design.caption), parent);
+    label->setAlignment(alignmentOf(design.alignment));
+    label->setGeometry(twipsRect(design.box));
+    if (design.autoSize)
         label->adjustSize();
     return label;
 }
@@ -36,38 +40,32 @@ QLabel* makeLabel(QWidget* parent, const QString& caption, QRect place, Qt::Alig
 
 MainForm::MainForm()
 {
-    setWindowTitle(QStringLiteral("彩判"));
+    setWindowTitle(qtText(design::main_form::kCaption));
     setWindowIcon(QIcon(QStringLiteral(":/saihan.png")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     auto* client = new QWidget(this);
-    client->setFixedSize(twips(2805), twips(2565));
+    client->setFixedSize(twipsSize(design::main_form::kClient));
     setCentralWidget(client);
 
-    Label1 = new WordLabel(QStringLiteral("Label1"), client);
+    Label1 = new WordLabel(qtText(design::main_form::Label1.caption), client);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setGeometry(twipsRect(240, 120, 1575, 1335));
+    Label1->setGeometry(twipsRect(design::main_form::Label1.box));
     QPalette black = Label1->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     Label1->setPalette(black);
-    Label4 = makeLabel(client, QStringLiteral("スコア"), twipsRect(2160, 120, 495, 180),
-                       Qt::AlignHCenter | Qt::AlignTop, true);
-    Label2 =
-        makeLabel(client, QStringLiteral("0"), twipsRect(2040, 360, 615, 255), Qt::AlignRight | Qt::AlignTop, false);
-    Label5 = makeLabel(client, QStringLiteral("残り時間"), twipsRect(2040, 720, 705, 180),
-                       Qt::AlignHCenter | Qt::AlignTop, true);
-    Label3 =
-        makeLabel(client, QStringLiteral("30"), twipsRect(2490, 960, 195, 180), Qt::AlignHCenter | Qt::AlignTop, true);
+    Label4 = makeLabel(client, design::main_form::Label4);
+    Label2 = makeLabel(client, design::main_form::Label2);
+    Label5 = makeLabel(client, design::main_form::Label5);
+    Label3 = makeLabel(client, design::main_form::Label3);
 
     ProgressBar1 = new ValueBar(client);
-    ProgressBar1->setGeometry(twipsRect(480, 1680, 1815, 255));
+    ProgressBar1->setGeometry(twipsRect(design::main_form::ProgressBar1));
 
-    constexpr std::array<QRect, 3> buttonPlaces = {twipsRect(120, 2040, 735, 375), twipsRect(960, 2040, 735, 375),
-                                                   twipsRect(1800, 2040, 735, 375)};
     for (std::size_t i = 0; i < Command1.size(); ++i) {
         Command1[i] = new QPushButton(client);
-        Command1[i]->setGeometry(buttonPlaces[i]);
+        Command1[i]->setGeometry(twipsRect(design::main_form::Command1[i]));
         Command1[i]->setFocusPolicy(Qt::StrongFocus);
         Command1[i]->setAutoDefault(false);
     }
@@ -76,14 +74,14 @@ MainForm::MainForm()
 
     for (QTimer* timer : {&Timer1, &Timer2}) {
         timer->setTimerType(Qt::PreciseTimer); // the coarse default fires up to 5 % early
-        timer->setInterval(kTickMs);
+        timer->setInterval(design::main_form::kTimerMs);
     }
 
-    QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
-    mnuFileS = mnuFile->addAction(QStringLiteral("ゲーム開始(&S)"));
-    mnuFileH = mnuFile->addAction(QStringLiteral("HighScore"));
-    mnuFileL = mnuFile->addSeparator();
-    mnuFileE = mnuFile->addAction(QStringLiteral("終了(&X)"));
+    QMenu* menu = menuBar()->addMenu(qtText(design::main_form::mnuFile));
+    mnuFileS = menu->addAction(qtText(design::main_form::mnuFileS));
+    mnuFileH = menu->addAction(qtText(design::main_form::mnuFileH));
+    mnuFileL = menu->addSeparator();
+    mnuFileE = menu->addAction(qtText(design::main_form::mnuFileE));
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     keepFromMaximizing(*this);

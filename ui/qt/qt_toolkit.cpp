@@ -1,6 +1,7 @@
 #include "ui/qt/qt_toolkit.h"
 
 #include "ui/qt/main_window.h"
+#include "ui/qt/qt_text.h"
 #include "ui/qt/value_bar.h"
 
 #include <QAction>
@@ -14,15 +15,6 @@
 #include <thread>
 
 namespace saihan {
-
-namespace {
-
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 QtToolkit::QtToolkit(MainForm& form) : form_(form) {}
 
@@ -39,7 +31,7 @@ QLabel* QtToolkit::label(Label which) const
 void QtToolkit::setCaption(Label which, std::string_view text)
 {
     QLabel* target = label(which);
-    target->setText(toQString(text));
+    target->setText(qtText(text));
     // Label3 sizes itself to its caption; the others keep their boxes.
     if (which == Label::Label3)
         target->adjustSize();
@@ -63,7 +55,7 @@ void QtToolkit::setForeColor(Label which, Rgb colour)
 
 void QtToolkit::setButtonCaption(int index, std::string_view text)
 {
-    form_.Command1.at(static_cast<std::size_t>(index))->setText(toQString(text));
+    form_.Command1.at(static_cast<std::size_t>(index))->setText(qtText(text));
 }
 
 void QtToolkit::setButtonVisible(int index, bool visible)
@@ -117,7 +109,7 @@ void QtToolkit::runPendingEvents()
 
 void QtToolkit::messageBox(std::string_view text, std::string_view title)
 {
-    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, qtText(title), qtText(text), QMessageBox::Ok);
     box.exec();
 }
 

@@ -1,23 +1,27 @@
 #pragma once
 
+#include "ui/form_design.h"
+
 #include <QRect>
+#include <QSize>
 
 namespace saihan {
 
-inline constexpr int kTwipsPerPixel = 15;
-
-// Window designs are kept in twips; every value is a whole number of pixels at
-// 96 dpi, and Qt's device pixel ratio scales them beyond that.
-consteval int twips(int value)
+// Designs are whole pixels at 96 dpi; Qt's device pixel ratio scales them
+// beyond that.
+constexpr int twips(int value)
 {
-    if (value % kTwipsPerPixel != 0)
-        throw "twips value is not a whole pixel";
-    return value / kTwipsPerPixel;
+    return value / design::kTwipsPerPixelAt96Dpi;
 }
 
-consteval QRect twipsRect(int left, int top, int width, int height)
+constexpr QRect twipsRect(design::Box box)
 {
-    return QRect(twips(left), twips(top), twips(width), twips(height));
+    return QRect(twips(box.left), twips(box.top), twips(box.width), twips(box.height));
+}
+
+constexpr QSize twipsSize(design::Extent extent)
+{
+    return QSize(twips(extent.width), twips(extent.height));
 }
 
 } // namespace saihan

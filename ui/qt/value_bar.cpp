@@ -1,12 +1,14 @@
 #include "ui/qt/value_bar.h"
 
+#include "ui/form_design.h"
+
 #include <cmath>
 
 namespace saihan {
 
 namespace {
-constexpr int kBarMin = 0;
-constexpr int kBarMax = 10;
+using design::main_form::kBarMax;
+using design::main_form::kBarMin;
 } // namespace
 
 ValueBar::ValueBar(QWidget* parent) : QProgressBar(parent)

@@ -1,5 +1,5 @@
-#include "app/display.h"
-#include "app/program.h"
+#include "app/qt/display.h"
+#include "app/qt/program.h"
 #include "ui/qt/ui_font.h"
 
 int main(int argc, char* argv[])

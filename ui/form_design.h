@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// The two windows as designed, shared by both front-ends: places in twips
+// within the client area, and the texts the windows show from the start.
+namespace saihan::design {
+
+inline constexpr int kTwipsPerInch = 1440;
+inline constexpr int kTwipsPerPixelAt96Dpi = 15;
+
+struct Box {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    constexpr Box below(int twips) const { return {left, top + twips, width, height}; }
+    friend constexpr bool operator==(Box, Box) = default;
+};
+
+struct Extent {
+    int width = 0;
+    int height = 0;
+};
+
+enum class Alignment { Centre, Right };
+
+struct LabelDesign {
+    Box box;
+    std::string_view caption;
+    Alignment alignment;
+    bool autoSize; // takes the size of its caption, keeping its top left
+};
+
+namespace main_form {
+inline constexpr std::string_view kCaption = "彩判";
+inline constexpr Extent kClient{2805, 2565};
+inline constexpr LabelDesign Label1{{240, 120, 1575, 1335}, "Label1", Alignment::Centre, false};
+inline constexpr LabelDesign Label4{{2160, 120, 495, 180}, "スコア", Alignment::Centre, true};
+inline constexpr LabelDesign Label2{{2040, 360, 615, 255}, "0", Alignment::Right, false};
+inline constexpr LabelDesign Label5{{2040, 720, 705, 180}, "残り時間", Alignment::Centre, true};
+inline constexpr LabelDesign Label3{{2490, 960, 195, 180}, "30", Alignment::Centre, true};
+inline constexpr Box ProgressBar1{480, 1680, 1815, 255};
+inline constexpr std::array<Box, 3> Command1{{{120, 2040, 735, 375}, {960, 2040, 735, 375}, {1800, 2040, 735, 375}}};
+inline constexpr int kBarMin = 0;
+inline constexpr int kBarMax = 10;
+inline constexpr int kTimerMs = 1000;
+
+inline constexpr std::string_view mnuFile = "ﾌｧｲﾙ(&F)";
+inline constexpr std::string_view mnuFileS = "ゲーム開始(&S)";
+inline constexpr std::string_view mnuFileH = "HighScore";
+inline constexpr std::string_view mnuFileE = "終了(&X)";
+} // namespace main_form
+
+namespace high_score_form {
+inline constexpr std::string_view kCaption = "HighScore";
+inline constexpr Extent kClient{1995, 2580};
+inline constexpr int kRows = 5;
+inline constexpr int kRowStep = 360;
+// Row 0; row n stands kRowStep × n lower.
+inline constexpr LabelDesign Label1{{240, 240, 105, 180}, "1", Alignment::Centre, true};
+inline constexpr LabelDesign Scorelabel{{480, 240, 1215, 255}, "", Alignment::Right, false};
+inline constexpr Box OKButton{480, 2160, 975, 375};
+inline constexpr std::string_view kOK = "OK";
+inline constexpr std::string_view kPointsSuffix = " 点"; // after a score's decimal text
+} // namespace high_score_form
+
+// Every place is a whole number of pixels at 96 dpi.
+constexpr bool wholePixels(Box box)
+{
+    return box.left % kTwipsPerPixelAt96Dpi == 0 && box.top % kTwipsPerPixelAt96Dpi == 0 &&
+           box.width % kTwipsPerPixelAt96Dpi == 0 && box.height % kTwipsPerPixelAt96Dpi == 0;
+}
+
+static_assert(wholePixels(main_form::Label1.box) && wholePixels(main_form::Label2.box) &&
+              wholePixels(main_form::Label3.box) && wholePixels(main_form::Label4.box) &&
+              wholePixels(main_form::Label5.box) && wholePixels(main_form::ProgressBar1) &&
+              wholePixels(main_form::Command1[0]) && wholePixels(main_form::Command1[1]) &&
+              wholePixels(main_form::Command1[2]) && wholePixels(high_score_form::Label1.box) &&
+              wholePixels(high_score_form::Scorelabel.box) && wholePixels(high_score_form::OKButton) &&
+              wholePixels({0, 0, main_form::kClient.width, main_form::kClient.height}) &&
+              wholePixels({0, 0, high_score_form::kClient.width, high_score_form::kClient.height}) &&
+              high_score_form::kRowStep % kTwipsPerPixelAt96Dpi == 0);
+
+} // namespace saihan::design
