@@ -1,6 +1,7 @@
 #pragma once
 
 #ifdef _WIN32
+#include "ui/win32/system_text.h"
 #include "ui/win32/win32_score_storage.h"
 #else
 #include "ui/qt/posix_score_storage.h"

@@ -8,13 +8,6 @@
 
 namespace saihan {
 
-// UTF-8 at the seam, UTF-16 for the system: converted here and nowhere else.
-std::wstring widen(std::string_view utf8);
-std::string narrow(std::wstring_view wide);
-
-// The system's own text for an error code, in the user's language.
-std::string systemText(unsigned long error);
-
 // The score file through the wide-character API. A replacement is written to
 // a temporary file beside the old one, flushed and moved over it.
 class Win32ScoreStorage : public ScoreStorage {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/form_design.h"
+
+#include <windows.h>
+
+namespace saihan {
+
+inline constexpr UINT kDefaultDpi = USER_DEFAULT_SCREEN_DPI;
+
+// Twips are 1/1440 inch at every DPI; rounding each edge keeps neighbours
+// that touch at 96 dpi touching at any scale.
+inline int pixelsAt(int twips, UINT dpi)
+{
+    return ::MulDiv(twips, static_cast<int>(dpi), design::kTwipsPerInch);
+}
+
+inline RECT placeAt(design::Box box, UINT dpi)
+{
+    return {pixelsAt(box.left, dpi), pixelsAt(box.top, dpi), pixelsAt(box.left + box.width, dpi),
+            pixelsAt(box.top + box.height, dpi)};
+}
+
+// Moves a child window to its design place at `dpi`.
+inline void moveTo(HWND control, design::Box box, UINT dpi)
+{
+    const RECT place = placeAt(box, dpi);
+    ::MoveWindow(control, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+}
+
+// Sizes a top-level window so that its client area is `client` at `dpi`,
+// keeping its top left. A menu bar that wraps is measured, not assumed.
+void fitClientArea(HWND window, design::Extent client, UINT dpi);
+
+} // namespace saihan

@@ -1,0 +1,167 @@
+#include "ui/win32/high_score_form.h"
+
+#include "scores/score_table.h"
+#include "ui/form_design.h"
+#include "ui/win32/dpi.h"
+#include "ui/win32/labels.h"
+#include "ui/win32/message_pump.h"
+#include "ui/win32/system_text.h"
+
+namespace saihan {
+
+namespace {
+
+namespace form = design::high_score_form;
+
+constexpr wchar_t kClassName[] = L"saihan.HighScoreForm";
+// A fixed border with no minimize or maximize button, and no icon.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+constexpr int kOKButtonId = 100; // neither IDOK nor IDCANCEL: Enter and Escape do not close the list
+
+void registerClass(WNDPROC windowProc)
+{
+    static const ATOM atom = [windowProc] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = windowProc;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kClassName;
+        return ::RegisterClassExW(&windowClass);
+    }();
+    (void)atom;
+}
+
+design::Box row(design::Box box, std::size_t n)
+{
+    return box.below(static_cast<int>(n) * form::kRowStep);
+}
+
+} // namespace
+
+std::wstring scoreCaption(std::int32_t score)
+{
+    return std::to_wstring(score) + widen(form::kPointsSuffix);
+}
+
+HighScoreForm::HighScoreForm(const ScoreTable& table) : table_(table) {}
+
+HighScoreForm::~HighScoreForm()
+{
+    unload();
+}
+
+void HighScoreForm::open(HWND owner)
+{
+    registerClass(&HighScoreForm::windowProc);
+    owner_ = owner;
+    ::CreateWindowExW(kExStyle, kClassName, widen(form::kCaption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, ::GetModuleHandleW(nullptr), this);
+    for (std::size_t n = 0; n < Label1.size(); ++n) {
+        Label1[n] = createLabel(window_, form::Label1, std::to_wstring(n + 1));
+        Scorelabel[n] = createLabel(window_, form::Scorelabel, L"");
+    }
+    OKButton = ::CreateWindowExW(0, L"BUTTON", widen(form::kOK).c_str(),
+                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, 0, 0, 0, 0, window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOKButtonId)),
+                                 ::GetModuleHandleW(nullptr), nullptr);
+    Form_Load();
+    layOut(::GetDpiForWindow(window_));
+    ::ShowWindow(window_, SW_SHOW);
+    ::SetFocus(OKButton);
+}
+
+void HighScoreForm::showModal(HWND owner)
+{
+    if (owner)
+        ::EnableWindow(owner, FALSE);
+    open(owner);
+    MSG message{};
+    while (window_) {
+        const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            if (got == 0) // for the outer loop to see
+                ::PostQuitMessage(static_cast<int>(message.wParam));
+            unload();
+            break;
+        }
+        dispatch(message, window_);
+    }
+}
+
+void HighScoreForm::Form_Load()
+{
+    for (std::size_t n = 0; n < Scorelabel.size(); ++n)
+        ::SetWindowTextW(Scorelabel[n], scoreCaption(table_.HighScores(n)).c_str());
+}
+
+void HighScoreForm::layOut(UINT dpi)
+{
+    Font font = messageFont(dpi);
+    for (std::size_t n = 0; n < Label1.size(); ++n) {
+        for (HWND label : {Label1[n], Scorelabel[n]})
+            ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+        layOutLabel(Label1[n], row(form::Label1.box, n), form::Label1.autoSize, dpi);
+        layOutLabel(Scorelabel[n], row(form::Scorelabel.box, n), form::Scorelabel.autoSize, dpi);
+        growLeftToFit(Scorelabel[n]);
+    }
+    ::SendMessageW(OKButton, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    moveTo(OKButton, form::OKButton, dpi);
+    uiFont_ = std::move(font);
+    fitClientArea(window_, form::kClient, dpi);
+}
+
+void HighScoreForm::unload()
+{
+    if (!window_)
+        return;
+    // The owner takes input again before this window goes, so that it, not
+    // some other program, becomes the active window.
+    if (owner_)
+        ::EnableWindow(owner_, TRUE);
+    ::DestroyWindow(window_);
+}
+
+LRESULT CALLBACK HighScoreForm::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<HighScoreForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<HighScoreForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self ? self->handle(window, message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT HighScoreForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kOKButtonId && HIWORD(wParam) == BN_CLICKED)
+            unload();
+        return 0;
+    case WM_CLOSE: // the close box does what OK does
+        unload();
+        return 0;
+    case WM_DPICHANGED: {
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        ::SetWindowPos(window, nullptr, suggested.left, suggested.top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        layOut(HIWORD(wParam));
+        return 0;
+    }
+    case WM_NCDESTROY:
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        window_ = nullptr;
+        Label1 = {};
+        Scorelabel = {};
+        OKButton = nullptr;
+        break;
+    default: break;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace saihan

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/win32/ui_fonts.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace saihan {
+
+struct ScoreTable;
+
+// "12 点": a score as the list shows it.
+std::wstring scoreCaption(std::int32_t score);
+
+// The list of the five best scores, shown modally over the main window.
+// Made afresh for every showing.
+class HighScoreForm {
+public:
+    explicit HighScoreForm(const ScoreTable& table);
+    ~HighScoreForm();
+    HighScoreForm(const HighScoreForm&) = delete;
+    HighScoreForm& operator=(const HighScoreForm&) = delete;
+
+    // Makes the window over `owner`, fills it and shows it.
+    void open(HWND owner);
+    // Opens it and returns once it is closed; `owner` takes no input
+    // meanwhile.
+    void showModal(HWND owner);
+
+    HWND hwnd() const { return window_; }
+
+    std::array<HWND, 5> Label1{};
+    std::array<HWND, 5> Scorelabel{};
+    HWND OKButton = nullptr;
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Form_Load();
+    void layOut(UINT dpi);
+    void unload();
+
+    const ScoreTable& table_;
+    HWND window_ = nullptr;
+    HWND owner_ = nullptr;
+    Font uiFont_;
+};
+
+} // namespace saihan

@@ -1,0 +1,238 @@
+#include "ui/win32/main_form.h"
+
+#include "game/game.h"
+#include "scores/score_file.h"
+#include "ui/form_design.h"
+#include "ui/toolkit.h"
+#include "ui/win32/dpi.h"
+#include "ui/win32/high_score_form.h"
+#include "ui/win32/labels.h"
+#include "ui/win32/resources.h"
+#include "ui/win32/system_text.h"
+
+#include <commctrl.h>
+
+namespace saihan {
+
+namespace {
+
+namespace form = design::main_form;
+
+constexpr wchar_t kClassName[] = L"saihan.MainForm";
+// A fixed single border: no sizing frame and no maximize button.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+void registerClass(WNDPROC windowProc)
+{
+    static const ATOM atom = [windowProc] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = windowProc;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kClassName;
+        return ::RegisterClassExW(&windowClass);
+    }();
+    (void)atom;
+}
+
+HMENU createMenu()
+{
+    const HMENU file = ::CreatePopupMenu();
+    ::AppendMenuW(file, MF_STRING, MainForm::mnuFileS, widen(form::mnuFileS).c_str());
+    ::AppendMenuW(file, MF_STRING, MainForm::mnuFileH, widen(form::mnuFileH).c_str());
+    ::AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(file, MF_STRING, MainForm::mnuFileE, widen(form::mnuFileE).c_str());
+    const HMENU bar = ::CreateMenu();
+    ::AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), widen(form::mnuFile).c_str());
+    return bar;
+}
+
+HICON loadIcon(int metric, UINT dpi)
+{
+    const int size = ::GetSystemMetricsForDpi(metric, dpi);
+    return static_cast<HICON>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(SAIHAN_ICON), IMAGE_ICON, size, size, 0));
+}
+
+bool isChildOf(HWND window, HWND parent)
+{
+    return window && ::GetParent(window) == parent;
+}
+
+} // namespace
+
+MainForm::MainForm()
+{
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
+    ::InitCommonControlsEx(&controls);
+    registerClass(&MainForm::windowProc);
+    menu = createMenu();
+    ::CreateWindowExW(0, kClassName, widen(form::kCaption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, menu, ::GetModuleHandleW(nullptr), this);
+    createControls();
+    layOut(::GetDpiForWindow(window_));
+}
+
+MainForm::~MainForm()
+{
+    if (window_)
+        ::DestroyWindow(window_);
+    for (HICON icon : {icon_, smallIcon_})
+        if (icon)
+            ::DestroyIcon(icon);
+}
+
+void MainForm::createControls()
+{
+    Label1.create(window_, widen(form::Label1.caption));
+    Label4 = createLabel(window_, form::Label4, widen(form::Label4.caption));
+    Label2 = createLabel(window_, form::Label2, widen(form::Label2.caption));
+    Label5 = createLabel(window_, form::Label5, widen(form::Label5.caption));
+    Label3 = createLabel(window_, form::Label3, widen(form::Label3.caption));
+    ProgressBar1 = ::CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
+                                     nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(ProgressBar1, PBM_SETRANGE32, form::kBarMin, form::kBarMax);
+    // Created in tab order, the first one starting the group.
+    for (std::size_t i = 0; i < Command1.size(); ++i) {
+        const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | (i == 0 ? WS_GROUP : 0);
+        Command1[i] = ::CreateWindowExW(0, L"BUTTON", L"", style, 0, 0, 0, 0, window_,
+                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCommand1 + static_cast<int>(i))),
+                                        ::GetModuleHandleW(nullptr), nullptr);
+    }
+}
+
+void MainForm::layOut(UINT dpi)
+{
+    dpi_ = dpi;
+    Font font = messageFont(dpi);
+    for (HWND control : {Label2, Label3, Label4, Label5, Command1[0], Command1[1], Command1[2]})
+        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    uiFont_ = std::move(font);
+
+    Label1.useDpi(dpi);
+    moveTo(Label1.hwnd(), form::Label1.box, dpi);
+    for (const auto& [label, design] : {std::pair{Label2, form::Label2}, std::pair{Label3, form::Label3},
+                                        std::pair{Label4, form::Label4}, std::pair{Label5, form::Label5}})
+        layOutLabel(label, design.box, design.autoSize, dpi);
+    moveTo(ProgressBar1, form::ProgressBar1, dpi);
+    for (std::size_t i = 0; i < Command1.size(); ++i)
+        moveTo(Command1[i], form::Command1[i], dpi);
+    fitClientArea(window_, form::kClient, dpi);
+
+    for (HICON icon : {icon_, smallIcon_})
+        if (icon)
+            ::DestroyIcon(icon);
+    icon_ = loadIcon(SM_CXICON, dpi);
+    smallIcon_ = loadIcon(SM_CXSMICON, dpi);
+    ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+}
+
+void MainForm::connectTo(Game& game, ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit)
+{
+    game_ = &game;
+    table_ = &table;
+    storage_ = &storage;
+    toolkit_ = &toolkit;
+}
+
+void MainForm::Form_Load()
+{
+    game_->Ini();
+    Load(*table_, *storage_, *toolkit_);
+}
+
+void MainForm::show(int how)
+{
+    ::ShowWindow(window_, how);
+    ::UpdateWindow(window_);
+}
+
+void MainForm::mnuFileH_Click()
+{
+    HighScoreForm list(*table_);
+    list.showModal(window_);
+}
+
+void MainForm::onCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int id = LOWORD(wParam);
+    const bool fromButton = lParam != 0;
+    if (fromButton) {
+        if (HIWORD(wParam) == BN_CLICKED && id >= kCommand1 && id < kCommand1 + static_cast<int>(Command1.size()))
+            game_->Command1_Click(static_cast<std::int16_t>(id - kCommand1));
+        return;
+    }
+    switch (id) {
+    case mnuFileS: game_->mnuFileS_Click(0); break;
+    case mnuFileH: mnuFileH_Click(); break;
+    case mnuFileE: toolkit_->endProgram(ExitStatus::Success);
+    default: break; // Enter and Escape name no button here
+    }
+}
+
+LRESULT CALLBACK MainForm::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<MainForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<MainForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self ? self->handle(window, message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT MainForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (game_)
+            onCommand(wParam, lParam);
+        return 0;
+    case WM_TIMER:
+        if (game_ && wParam == kTimer1)
+            game_->Timer1_Timer();
+        else if (game_ && wParam == kTimer2)
+            game_->Timer2_Timer();
+        return 0;
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item.hwndItem != Label1.hwnd())
+            break;
+        Label1.draw(item);
+        return TRUE;
+    }
+    case WM_ACTIVATE:
+        // Keeps the keyboard on the answer button it was on across a switch
+        // to another program.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            lastFocus_ = isChildOf(::GetFocus(), window_) ? ::GetFocus() : nullptr;
+        } else if (lastFocus_ && ::IsWindowVisible(lastFocus_)) {
+            ::SetFocus(lastFocus_);
+            return 0;
+        }
+        break;
+    case WM_DPICHANGED: {
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        ::SetWindowPos(window_, nullptr, suggested.left, suggested.top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        layOut(HIWORD(wParam));
+        return 0;
+    }
+    case WM_NCDESTROY:
+        window_ = nullptr;
+        break;
+    case WM_CLOSE:
+        // Closing ends the program in every state, even inside the
+        // countdown's wait; nothing is saved.
+        if (toolkit_)
+            toolkit_->endProgram(ExitStatus::Success);
+        break;
+    default: break;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace saihan

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ui/win32/ui_fonts.h"
+#include "ui/win32/word_label.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+
+namespace saihan {
+
+class Game;
+class ScoreStorage;
+class Toolkit;
+struct ScoreTable;
+
+// The game's window: the word, score and time labels, the bar, the three
+// answer buttons, the File menu and the two timers.
+class MainForm {
+public:
+    // Timer ids are the timers' numbers; menu and button ids carry their
+    // index in their group.
+    static constexpr UINT_PTR kTimer1 = 1;
+    static constexpr UINT_PTR kTimer2 = 2;
+    static constexpr UINT mnuFileS = 100;
+    static constexpr UINT mnuFileH = 101;
+    static constexpr UINT mnuFileE = 103;
+    static constexpr int kCommand1 = 200;
+
+    MainForm();
+    ~MainForm();
+    MainForm(const MainForm&) = delete;
+    MainForm& operator=(const MainForm&) = delete;
+
+    // Sends the window's events to the game; the toolkit ends the program.
+    void connectTo(Game& game, ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit);
+
+    // Resets the game and reads the score file; runs before the first show.
+    void Form_Load();
+    void show(int how);
+
+    HWND hwnd() const { return window_; }
+    UINT dpi() const { return dpi_; }
+
+    WordLabel Label1;
+    HWND Label2 = nullptr;
+    HWND Label3 = nullptr;
+    HWND Label4 = nullptr;
+    HWND Label5 = nullptr;
+    HWND ProgressBar1 = nullptr;
+    std::array<HWND, 3> Command1{};
+    HMENU menu = nullptr;
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void onCommand(WPARAM wParam, LPARAM lParam);
+    void createControls();
+    void layOut(UINT dpi);
+    void mnuFileH_Click();
+
+    HWND window_ = nullptr;
+    UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+    Font uiFont_;
+    HICON icon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    HWND lastFocus_ = nullptr;
+    Game* game_ = nullptr;
+    ScoreTable* table_ = nullptr;
+    ScoreStorage* storage_ = nullptr;
+    Toolkit* toolkit_ = nullptr;
+};
+
+} // namespace saihan

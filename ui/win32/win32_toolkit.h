@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui/toolkit.h"
+#include "ui/win32/precise_timer_period.h"
+
+#include <array>
+
+namespace saihan {
+
+class MainForm;
+
+// The toolkit on the real controls of a MainForm.
+class Win32Toolkit : public Toolkit {
+public:
+    explicit Win32Toolkit(MainForm& form);
+
+    void setCaption(Label label, std::string_view text) override;
+    void setFontSize(Label label, int points) override;
+    void setForeColor(Label label, Rgb colour) override;
+    void setButtonCaption(int index, std::string_view text) override;
+    void setButtonVisible(int index, bool visible) override;
+    void setBarValue(float value) override;
+    float barValue() const override;
+    void setBarVisible(bool visible) override;
+    void setTimerInterval(Timer timer, int milliseconds) override;
+    void setTimerEnabled(Timer timer, bool on) override;
+    void setMenuEnabled(MenuItem item, bool enabled) override;
+    void runPendingEvents() override;
+    void messageBox(std::string_view text, std::string_view title) override;
+    [[noreturn]] void endProgram(ExitStatus status) override;
+    std::uint32_t timeGetTime() override;
+    void Sleep(std::uint32_t milliseconds) override;
+
+    // Whether the system timer runs at 1 ms now.
+    bool preciseTime() const { return period_.held(); }
+
+private:
+    struct TimerState {
+        unsigned interval = 0;
+        bool on = false;
+    };
+    TimerState& state(Timer timer) { return timers_[timer == Timer::Timer1 ? 0 : 1]; }
+
+    MainForm& form_;
+    float barValue_ = 0;
+    std::array<TimerState, 2> timers_{};
+    PreciseTimerPeriod period_;
+};
+
+} // namespace saihan
