@@ -10,7 +10,23 @@ wine_prefix() {  # FOLDER
     setup_say "making a wine prefix in $WINEPREFIX..."
     wineboot -i >/dev/null 2>&1 </dev/null
   fi
+  wine_desktop
   # Started here with no pipes of CTest's to hold, wine's services never
   # keep CTest waiting.
   wine cmd /c exit >/dev/null 2>&1 </dev/null
+}
+
+# Readies the prefix for windows shown without a window manager, in Japanese.
+wine_desktop() {
+  local reg fonts
+  reg=$(mktemp --suffix=.reg)
+  # regedit reads Unicode only as UTF-16LE with a byte-order mark.
+  { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$(dirname "${BASH_SOURCE[0]}")/wine-desktop.reg"; } >"$reg"
+  LC_ALL=C.UTF-8 wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1 </dev/null
+  rm -f "$reg"
+  # This wine does not load its own fonts folder: without Marlett the caption
+  # buttons draw as letters.
+  fonts=$WINEPREFIX/drive_c/windows/Fonts
+  mkdir -p "$fonts"
+  [[ -e $fonts/marlett.ttf ]] || ln -sf /usr/share/wine/fonts/marlett.ttf "$fonts/marlett.ttf"
 }
