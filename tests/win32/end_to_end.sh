@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Plays one whole game of saihan.exe under wine in a private X server with
+# real X input, then checks the score file and the HighScore window; then
+# starts it without a score file. Screenshots are kept in ARTEFACT_DIR.
+# Usage: end_to_end.sh SAIHAN_EXE ARTEFACT_DIR  (in the prefix of WINEPREFIX)
+set -euo pipefail
+program=$1
+artefacts=$2
+mkdir -p "$artefacts"
+source "$(dirname "$0")/../e2e/lib.sh"
+gpid=
+trap '[[ -n $gpid ]] && kill "$gpid" 2>/dev/null; cleanup' EXIT
+
+start_xvfb 640x480
+export DISPLAY=:$xvfb_display LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+start_game() {  # FOLDER
+  wine "$1/saihan.exe" >>"$work/game.log" 2>&1 </dev/null &
+  gpid=$!
+}
+
+# The client area's top left within the window that wine draws whole.
+client_origin() {  # WINDOW: sets left, top
+  eval "$(xdo getwindowgeometry --shell "$1")"
+  left=$(((WIDTH - 187) / 2))
+  top=$((HEIGHT - 171 - left))
+}
+
+colours_in() {  # WINDOW X Y WIDTH HEIGHT: the region's distinct colours
+  import -window "$1" -crop "$4x$5+$2+$3" +repage "$work/region.png"
+  convert "$work/region.png" -unique-colors txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | sort -u
+}
+
+# The colour of the word's ink: 1 blue, 2 yellow, 3 red, or nothing.
+ink_of() {  # WINDOW
+  local colours
+  colours=$(colours_in "$1" $((left + 16)) $((top + 8)) 105 89)
+  if grep -qx '#0000FF' <<<"$colours"; then echo 1
+  elif grep -qx '#FFFF00' <<<"$colours"; then echo 2
+  elif grep -qx '#FF0000' <<<"$colours"; then echo 3
+  fi
+}
+
+# Keys that close their window: the release then finds no window.
+press_closing() { press "$@" 2>/dev/null || true; }
+
+windows_of_game() { xdo search --all --onlyvisible --pid "$gpid" 2>/dev/null | wc -l; }
+
+# Real key presses to the window given the focus. Keys sent to a window
+# instead reach wine as synthetic events: an Alt+F4 sent so to HighScore
+# reached the main window as well.
+press() {  # WINDOW KEYS...
+  xdo windowfocus --sync "$1" 2>/dev/null || true
+  xdo key --delay 150 "${@:2}"
+}
+
+# --- A whole game -----------------------------------------------------------
+game=$work/game
+mkdir "$game"
+cp "$program" "$game/saihan.exe"
+: >"$game/score.dat"
+start_game "$game"
+wid=$(window_of 彩判 "$gpid") || fail "no main window"
+client_origin "$wid"
+[[ $(xwininfo -id "$wid" | sed -n 's/.*Width: //p') -eq $((187 + 2 * left)) ]] || fail "odd frame"
+sleep 0.5
+import -window "$wid" "$artefacts/win32-start.png"
+# Nothing but the background where the buttons and the bar wait.
+[[ $(colours_in "$wid" $((left + 8)) $((top + 112)) 161 49 | wc -l) -eq 1 ]] ||
+  fail "the buttons or the bar show before a game"
+
+press "$wid" alt+f s
+sleep 0.6
+import -window "$wid" "$artefacts/win32-countdown.png"
+countdown=$(colours_in "$wid" $((left + 16)) $((top + 8)) 105 89)
+grep -qx '#000000' <<<"$countdown" || fail "no countdown digit in black"
+[[ -z $(ink_of "$wid") ]] || fail "the countdown shows a coloured word"
+
+# Answer questions right: find the ink, click its button's centre.
+right=0
+for _ in $(seq 80); do
+  ink=$(ink_of "$wid")
+  [[ -n $ink ]] || { sleep 0.2; continue; }
+  xdo mousemove --window "$wid" $((left + 8 + (ink - 1) * 56 + 24)) $((top + 136 + 12)) click 1
+  right=$((right + 1))
+  [[ $right -eq 3 ]] && import -window "$wid" "$artefacts/win32-play.png"
+  [[ $right -ge 8 ]] && break
+  sleep 0.4
+done
+[[ $right -ge 3 ]] || fail "could not read the word's ink ($right answers)"
+
+wait_for_file "$game/score.dat" 45 || fail "score.dat not written after the game"
+sleep 0.5
+score=$(check_one_score "$game/score.dat" 0)
+echo "game scored $score with $right right answers"
+import -window "$wid" "$artefacts/win32-over.png"
+
+# HighScore, the second item, has no access letter: it is reached by Down.
+press "$wid" alt+f Down Return
+list=$(window_of HighScore "$gpid") || fail "HighScore did not open its window"
+sleep 0.3
+import -window "$list" "$artefacts/win32-highscore.png"
+eval "$(xdo getwindowgeometry --shell "$list")"
+[[ $WIDTH -eq $((133 + 2 * left)) ]] || fail "HighScore is $WIDTH wide, not 133 inside"
+# While it is open the main window takes no input: a click on its menu
+# opens nothing, a click on a button does nothing.
+windows=$(windows_of_game)
+menubar_y=$((top - 10))
+xdo mousemove --window "$wid" $((left + 20)) "$menubar_y" click 1
+sleep 0.5
+[[ $(windows_of_game) -eq $windows ]] || fail "the main window opened its menu under HighScore"
+# Escape does not close it; the close box (Alt+F4) does, as OK does.
+press "$list" Escape
+sleep 0.5
+xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || fail "Escape closed HighScore"
+press_closing "$list" alt+F4
+for _ in $(seq 30); do
+  xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+! xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || fail "Alt+F4 did not close HighScore"
+# Once more, closed by OK, which has the keyboard.
+press "$wid" alt+f Down Return
+list=$(window_of HighScore "$gpid") || fail "HighScore did not open a second time"
+press_closing "$list" space
+for _ in $(seq 30); do
+  xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+! xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || fail "OK did not close HighScore"
+
+press_closing "$wid" alt+f x
+ended_within 10 0 || fail "終了(&X) did not end the program cleanly"
+score_after=$(check_one_score "$game/score.dat" 0)
+[[ $score_after == "$score" ]] || fail "the table changed after the game"
+
+# --- No score file ----------------------------------------------------------
+# Only the error box shows, and the program fails once it is closed.
+bare=$work/bare
+mkdir "$bare"
+cp "$program" "$bare/saihan.exe"
+start_game "$bare"
+box=$(window_of エラー "$gpid") || fail "no エラー box without score.dat"
+sleep 0.3
+import -window "$box" "$artefacts/win32-no-score-file.png"
+if xdo search --all --onlyvisible --pid "$gpid" --name '^彩判$' >/dev/null 2>&1; then
+  fail "the main window showed without score.dat"
+fi
+press_closing "$box" Return
+ended_within 10 1 || fail "no failure status after the error box"
+echo "end-to-end under wine: passed"
