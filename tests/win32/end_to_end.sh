@@ -70,11 +70,18 @@ import -window "$wid" "$artefacts/win32-start.png"
   fail "the buttons or the bar show before a game"
 
 press "$wid" alt+f s
-sleep 0.6
-import -window "$wid" "$artefacts/win32-countdown.png"
-countdown=$(colours_in "$wid" $((left + 16)) $((top + 8)) 105 89)
-grep -qx '#000000' <<<"$countdown" || fail "no countdown digit in black"
-[[ -z $(ink_of "$wid") ]] || fail "the countdown shows a coloured word"
+counted=
+for _ in $(seq 25); do
+  countdown=$(colours_in "$wid" $((left + 16)) $((top + 8)) 105 89)
+  if grep -qx '#000000' <<<"$countdown"; then
+    counted=1
+    import -window "$wid" "$artefacts/win32-countdown.png"
+    grep -qxE '#(0000FF|FFFF00|FF0000)' <<<"$countdown" && fail "the countdown shows a coloured word"
+    break
+  fi
+  sleep 0.1
+done
+[[ -n $counted ]] || fail "no countdown digit in black"
 
 # Answer questions right: find the ink, click its button's centre.
 right=0

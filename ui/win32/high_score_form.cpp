@@ -145,6 +145,12 @@ LRESULT HighScoreForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_CLOSE: // the close box does what OK does
         unload();
         return 0;
+    case WM_SYSCOMMAND:
+        // Without a maximize box the system menu offers no Maximize, but a
+        // program or a shell gesture may still send one.
+        if ((wParam & 0xFFF0) == SC_MAXIMIZE || (wParam & 0xFFF0) == SC_SIZE)
+            return 0;
+        break;
     case WM_DPICHANGED: {
         const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
         ::SetWindowPos(window, nullptr, suggested.left, suggested.top, 0, 0,

@@ -214,6 +214,12 @@ LRESULT MainForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         }
         break;
+    case WM_SYSCOMMAND:
+        // Without a maximize box the system menu offers no Maximize, but a
+        // program or a shell gesture may still send one.
+        if ((wParam & 0xFFF0) == SC_MAXIMIZE || (wParam & 0xFFF0) == SC_SIZE)
+            return 0;
+        break;
     case WM_DPICHANGED: {
         const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
         ::SetWindowPos(window_, nullptr, suggested.left, suggested.top, 0, 0,

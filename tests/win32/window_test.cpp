@@ -1,0 +1,431 @@
+// The Win32 windows on real controls, under wine in a private X server:
+// layout at every common DPI, the frames, the word's ink, the toolkit's
+// properties and the high-score window's modality.
+#include "scores/score_table.h"
+#include "ui/form_design.h"
+#include "ui/win32/dpi.h"
+#include "ui/win32/high_score_form.h"
+#include "ui/win32/labels.h"
+#include "ui/win32/main_form.h"
+#include "ui/win32/message_pump.h"
+#include "ui/win32/system_text.h"
+#include "ui/win32/win32_toolkit.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// RECT lives in the global namespace, where GoogleTest looks for these.
+inline bool operator==(const RECT& a, const RECT& b)
+{
+    return ::EqualRect(&a, &b) != FALSE;
+}
+
+inline void PrintTo(const RECT& r, std::ostream* out)
+{
+    *out << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
+}
+
+namespace saihan {
+namespace {
+
+namespace main_design = design::main_form;
+namespace list_design = design::high_score_form;
+
+constexpr std::array<UINT, 4> kDpis{96, 120, 144, 192}; // 100 %, 125 %, 150 %, 200 %
+
+SIZE clientSize(HWND window)
+{
+    RECT client{};
+    ::GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+RECT placeOf(HWND control)
+{
+    RECT place{};
+    ::GetWindowRect(control, &place);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+void moveToDpi(HWND window, UINT dpi)
+{
+    RECT suggested{};
+    ::GetWindowRect(window, &suggested);
+    ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+std::string narrowForTrace(const wchar_t* text)
+{
+    return narrow(text);
+}
+
+void pump()
+{
+    runPendingMessages(nullptr);
+}
+
+class WindowsAtDpi : public ::testing::TestWithParam<UINT> {};
+
+TEST_P(WindowsAtDpi, MainFormKeepsItsTwipsLayout)
+{
+    const UINT dpi = GetParam();
+    MainForm form;
+    moveToDpi(form.hwnd(), dpi);
+
+    const SIZE client = clientSize(form.hwnd());
+    EXPECT_EQ(client.cx, pixelsAt(main_design::kClient.width, dpi));
+    EXPECT_EQ(client.cy, pixelsAt(main_design::kClient.height, dpi));
+    EXPECT_EQ(placeOf(form.Label1.hwnd()), placeAt(main_design::Label1.box, dpi));
+    EXPECT_EQ(placeOf(form.Label2), placeAt(main_design::Label2.box, dpi));
+    EXPECT_EQ(placeOf(form.ProgressBar1), placeAt(main_design::ProgressBar1, dpi));
+    for (std::size_t i = 0; i < form.Command1.size(); ++i)
+        EXPECT_EQ(placeOf(form.Command1[i]), placeAt(main_design::Command1[i], dpi)) << "Command1(" << i << ")";
+    // Auto-size labels start at their design corner and hold their caption.
+    for (const auto& [label, designed] : {std::pair{form.Label3, main_design::Label3},
+                                          std::pair{form.Label4, main_design::Label4},
+                                          std::pair{form.Label5, main_design::Label5}}) {
+        const RECT place = placeOf(label);
+        const RECT box = placeAt(designed.box, dpi);
+        EXPECT_EQ(place.left, box.left) << designed.caption;
+        EXPECT_EQ(place.top, box.top) << designed.caption;
+        EXPECT_GT(place.right - place.left, 0) << designed.caption;
+        EXPECT_LE(place.right, client.cx) << designed.caption;
+    }
+}
+
+TEST_P(WindowsAtDpi, HighScoreFormKeepsItsTwipsLayout)
+{
+    const UINT dpi = GetParam();
+    ScoreTable table;
+    table.HighScores(0) = INT_MIN;
+    HighScoreForm list(table);
+    list.open(nullptr);
+    moveToDpi(list.hwnd(), dpi);
+
+    const SIZE client = clientSize(list.hwnd());
+    EXPECT_EQ(client.cx, pixelsAt(list_design::kClient.width, dpi));
+    EXPECT_EQ(client.cy, pixelsAt(list_design::kClient.height, dpi));
+    EXPECT_EQ(placeOf(list.OKButton), placeAt(list_design::OKButton, dpi));
+    const int rightEdge = pixelsAt(list_design::Scorelabel.box.left + list_design::Scorelabel.box.width, dpi);
+    for (std::size_t n = 0; n < list.Scorelabel.size(); ++n) {
+        const int top = pixelsAt(list_design::Scorelabel.box.top + static_cast<int>(n) * list_design::kRowStep, dpi);
+        EXPECT_EQ(placeOf(list.Scorelabel[n]).right, rightEdge) << "row " << n;
+        EXPECT_EQ(placeOf(list.Scorelabel[n]).top, top) << "row " << n;
+        EXPECT_EQ(placeOf(list.Label1[n]).top,
+                  pixelsAt(list_design::Label1.box.top + static_cast<int>(n) * list_design::kRowStep, dpi));
+    }
+}
+
+// The word is centred by its ink, so that no stroke of a 72-point character
+// is cut by a box shorter than the font's line.
+TEST_P(WindowsAtDpi, WordLabelShowsEveryStrokeInItsInk)
+{
+    const UINT dpi = GetParam();
+    MainForm form;
+    moveToDpi(form.hwnd(), dpi);
+    form.Label1.setPoints(72);
+    const RECT box = placeAt(main_design::Label1.box, dpi);
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+
+    // Drawn onto a canvas larger than the label, so that ink outside the
+    // label's box, which the screen would cut, shows.
+    const int margin = height;
+    const int canvasWidth = width + 2 * margin;
+    const int canvasHeight = height + 2 * margin;
+    for (const wchar_t* word : {L"青", L"黄", L"赤", L"3", L"2", L"1"}) {
+        SCOPED_TRACE(narrowForTrace(word) + " at " + std::to_string(dpi) + " dpi");
+        form.Label1.setCaption(word);
+        form.Label1.setInk(RGB(0, 0, 255));
+        const HDC screen = ::GetDC(nullptr);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), canvasWidth, -canvasHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        const HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HDC canvas = ::CreateCompatibleDC(screen);
+        const HGDIOBJ before = ::SelectObject(canvas, bitmap);
+        const RECT all{0, 0, canvasWidth, canvasHeight};
+        ::FillRect(canvas, &all, ::GetSysColorBrush(COLOR_BTNFACE));
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_STATIC;
+        item.hwndItem = form.Label1.hwnd();
+        item.hDC = canvas;
+        item.rcItem = {margin, margin, margin + width, margin + height};
+        form.Label1.draw(item);
+        ::GdiFlush();
+
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        const std::uint32_t background = pixels[0] & 0xFFFFFF;
+        std::optional<RECT> ink;
+        for (int y = 0; y < canvasHeight; ++y) {
+            for (int x = 0; x < canvasWidth; ++x) {
+                if ((pixels[y * canvasWidth + x] & 0xFFFFFF) == background)
+                    continue;
+                ink = ink ? RECT{std::min<LONG>(ink->left, x), std::min<LONG>(ink->top, y),
+                                 std::max<LONG>(ink->right, x + 1), std::max<LONG>(ink->bottom, y + 1)}
+                          : RECT{x, y, x + 1, y + 1};
+            }
+        }
+        ::SelectObject(canvas, before);
+        ::DeleteDC(canvas);
+        ::DeleteObject(bitmap);
+        ::ReleaseDC(nullptr, screen);
+
+        ASSERT_TRUE(ink) << "nothing drawn";
+        ::OffsetRect(&*ink, -margin, -margin);
+        SCOPED_TRACE("ink " + ::testing::PrintToString(*ink) + " in " + std::to_string(width) + " x " +
+                     std::to_string(height));
+        EXPECT_GE(ink->top, 0) << "cut at the top";
+        EXPECT_LE(ink->bottom, height) << "cut at the bottom";
+        EXPECT_GE(ink->left, 0) << "cut at the left";
+        EXPECT_LE(ink->right, width) << "cut at the right";
+        EXPECT_LE(std::abs((ink->top + ink->bottom) - height), 2) << "not centred";
+        EXPECT_LE(std::abs((ink->left + ink->right) - width), 2) << "not centred";
+        EXPECT_GT(ink->bottom - ink->top, height / 2) << "not drawn at 72 points";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, WindowsAtDpi, ::testing::ValuesIn(kDpis),
+                         [](const auto& info) { return std::to_string(info.param) + "dpi"; });
+
+TEST(MainForm, HasAFixedFrameThatCannotBeMaximized)
+{
+    MainForm form;
+    form.show(SW_SHOWNORMAL);
+    pump();
+    const auto style = ::GetWindowLongPtrW(form.hwnd(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+
+    RECT before{};
+    ::GetWindowRect(form.hwnd(), &before);
+    ::SendMessageW(form.hwnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ::SendMessageW(form.hwnd(), WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+    pump();
+    RECT after{};
+    ::GetWindowRect(form.hwnd(), &after);
+    EXPECT_FALSE(::IsZoomed(form.hwnd()));
+    EXPECT_EQ(after, before);
+}
+
+TEST(MainForm, MenuHoldsTheFourItemsWithTheirTexts)
+{
+    MainForm form;
+    const HMENU file = ::GetSubMenu(form.menu, 0);
+    ASSERT_NE(file, nullptr);
+    const auto text = [](HMENU menu, UINT position) {
+        wchar_t buffer[64]{};
+        ::GetMenuStringW(menu, position, buffer, 64, MF_BYPOSITION);
+        return std::wstring(buffer);
+    };
+    EXPECT_EQ(text(form.menu, 0), L"ﾌｧｲﾙ(&F)");
+    ASSERT_EQ(::GetMenuItemCount(file), 4);
+    EXPECT_EQ(text(file, 0), L"ゲーム開始(&S)");
+    EXPECT_EQ(text(file, 1), L"HighScore");
+    EXPECT_TRUE(::GetMenuState(file, 2, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(text(file, 3), L"終了(&X)");
+}
+
+TEST(MainForm, OnlyTheButtonsTakeTheKeyboardInTheirOrder)
+{
+    MainForm form;
+    form.show(SW_SHOWNORMAL);
+    pump();
+    std::vector<HWND> order;
+    HWND control = ::GetNextDlgTabItem(form.hwnd(), nullptr, FALSE);
+    for (int i = 0; i < 4 && control; ++i) {
+        order.push_back(control);
+        control = ::GetNextDlgTabItem(form.hwnd(), control, FALSE);
+    }
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order[0], form.Command1[0]);
+    EXPECT_EQ(order[1], form.Command1[1]);
+    EXPECT_EQ(order[2], form.Command1[2]);
+    if (order.size() > 3) {
+        EXPECT_EQ(order[3], form.Command1[0]); // and round again
+    }
+}
+
+TEST(Win32Toolkit, KeepsTheBarsValueExactlyAndShowsItRounded)
+{
+    MainForm form;
+    Win32Toolkit toolkit(form);
+    PBRANGE range{};
+    ::SendMessageW(form.ProgressBar1, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+    EXPECT_EQ(range.iLow, 0);
+    EXPECT_EQ(range.iHigh, 10);
+    for (const auto& [value, shown] : {std::pair{4.5f, 5}, std::pair{3.25f, 3}, std::pair{0.0f, 0}, std::pair{10.0f, 10}}) {
+        toolkit.setBarValue(value);
+        EXPECT_EQ(toolkit.barValue(), value);
+        EXPECT_EQ(::SendMessageW(form.ProgressBar1, PBM_GETPOS, 0, 0), shown) << value;
+    }
+}
+
+TEST(Win32Toolkit, CaptionsVisibilityAndMenuStates)
+{
+    MainForm form;
+    Win32Toolkit toolkit(form);
+    form.show(SW_SHOWNORMAL);
+    ::SetForegroundWindow(form.hwnd());
+    pump();
+
+    toolkit.setCaption(Label::Label3, "30");
+    const LONG wide = placeOf(form.Label3).right - placeOf(form.Label3).left;
+    toolkit.setCaption(Label::Label3, "0");
+    const RECT narrow = placeOf(form.Label3);
+    EXPECT_LT(narrow.right - narrow.left, wide) << "Label3 does not take its caption's size";
+    EXPECT_EQ(narrow.left, placeAt(main_design::Label3.box, form.dpi()).left);
+    toolkit.setCaption(Label::Label2, "-15");
+    EXPECT_EQ(captionOf(form.Label2), L"-15");
+
+    for (int i = 0; i < 3; ++i)
+        toolkit.setButtonVisible(i, false);
+    EXPECT_FALSE(::IsWindowVisible(form.Command1[1]));
+    toolkit.setButtonCaption(1, "黄");
+    EXPECT_EQ(captionOf(form.Command1[1]), L"黄");
+    for (int i = 0; i < 3; ++i)
+        toolkit.setButtonVisible(i, true);
+    EXPECT_TRUE(::IsWindowVisible(form.Command1[2]));
+    if (::GetActiveWindow() == form.hwnd()) {
+        EXPECT_EQ(::GetFocus(), form.Command1[0]) << "the first answer button does not take the keyboard";
+    }
+
+    const HMENU file = ::GetSubMenu(form.menu, 0);
+    toolkit.setMenuEnabled(MenuItem::mnuFileH, false);
+    EXPECT_TRUE(::GetMenuState(file, MainForm::mnuFileH, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(::GetMenuState(file, MainForm::mnuFileS, MF_BYCOMMAND) & MF_GRAYED);
+    toolkit.setMenuEnabled(MenuItem::mnuFileH, true);
+    EXPECT_FALSE(::GetMenuState(file, MainForm::mnuFileH, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+// The system timer runs at 1 ms from the countdown's first wait until both
+// timers are off again.
+TEST(Win32Toolkit, HoldsThePreciseTimerOnlyWhileAGameNeedsIt)
+{
+    MainForm form;
+    Win32Toolkit toolkit(form);
+    for (Timer timer : {Timer::Timer1, Timer::Timer2}) {
+        toolkit.setTimerInterval(timer, 1000);
+        toolkit.setTimerEnabled(timer, false);
+    }
+    EXPECT_FALSE(toolkit.preciseTime());
+    toolkit.Sleep(1);
+    EXPECT_TRUE(toolkit.preciseTime());
+    toolkit.setTimerEnabled(Timer::Timer2, true);
+    toolkit.setTimerEnabled(Timer::Timer1, true);
+    toolkit.setTimerEnabled(Timer::Timer1, false);
+    EXPECT_TRUE(toolkit.preciseTime()) << "released while Timer2 still runs";
+    toolkit.setTimerEnabled(Timer::Timer2, false);
+    EXPECT_FALSE(toolkit.preciseTime());
+}
+
+TEST(Win32Toolkit, TimersTickOnTheWindow)
+{
+    MainForm form;
+    Win32Toolkit toolkit(form);
+    toolkit.setTimerInterval(Timer::Timer1, 10);
+    toolkit.setTimerEnabled(Timer::Timer1, true);
+    MSG message{};
+    bool ticked = false;
+    for (int i = 0; i < 200 && !ticked; ++i) {
+        if (::PeekMessageW(&message, form.hwnd(), WM_TIMER, WM_TIMER, PM_REMOVE))
+            ticked = message.wParam == MainForm::kTimer1;
+        else
+            ::Sleep(5);
+    }
+    EXPECT_TRUE(ticked);
+    toolkit.setTimerEnabled(Timer::Timer1, false);
+}
+
+TEST(HighScoreForm, ListsTheScoresWithTheirSign)
+{
+    for (const auto& [score, caption] : {std::pair{0, L"0 点"}, std::pair{120, L"120 点"}, std::pair{-15, L"-15 点"},
+                                         std::pair{INT_MAX, L"2147483647 点"}, std::pair{INT_MIN, L"-2147483648 点"}})
+        EXPECT_EQ(scoreCaption(score), caption);
+
+    ScoreTable table;
+    table.HighScores(0) = INT_MAX;
+    table.HighScores(1) = -15;
+    table.HighScores(5) = 99; // the spare slot is never shown
+    HighScoreForm list(table);
+    list.open(nullptr);
+    EXPECT_EQ(captionOf(list.Scorelabel[0]), L"2147483647 点");
+    EXPECT_EQ(captionOf(list.Scorelabel[1]), L"-15 点");
+    EXPECT_EQ(captionOf(list.Scorelabel[4]), L"0 点");
+    for (std::size_t n = 0; n < list.Label1.size(); ++n)
+        EXPECT_EQ(captionOf(list.Label1[n]), std::to_wstring(n + 1));
+    EXPECT_EQ(::GetFocus(), list.OKButton);
+    EXPECT_FALSE(::GetWindowLongPtrW(list.hwnd(), GWL_STYLE) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+}
+
+// A score wider than its box widens it to the left: every digit shows, and
+// the right edge stays where all rows end.
+TEST(Labels, GrowLeftToShowAWholeCaption)
+{
+    MainForm form;
+    const HWND label = createLabel(form.hwnd(), list_design::Scorelabel, L"-2147483648 点");
+    ::SendMessageW(label, WM_SETFONT, ::SendMessageW(form.Label2, WM_GETFONT, 0, 0), FALSE);
+    ::MoveWindow(label, 100, 10, 20, 17, FALSE);
+    fitToCaption(label);
+    const LONG whole = placeOf(label).right - placeOf(label).left;
+    ::MoveWindow(label, 100, 10, 20, 17, FALSE);
+    growLeftToFit(label);
+    EXPECT_EQ(placeOf(label), (RECT{120 - whole, 10, 120, 27}));
+    ::MoveWindow(label, 10, 10, whole + 5, 17, FALSE);
+    growLeftToFit(label);
+    EXPECT_EQ(placeOf(label), (RECT{10, 10, whole + 15, 27})) << "a caption that fits moved its label";
+}
+
+TEST(HighScoreForm, ClosesByOKOrTheCloseBoxButNotByEscape)
+{
+    ScoreTable table;
+    for (const auto close : {+[](HighScoreForm& list) { ::SendMessageW(list.OKButton, BM_CLICK, 0, 0); },
+                             +[](HighScoreForm& list) { ::SendMessageW(list.hwnd(), WM_CLOSE, 0, 0); }}) {
+        HighScoreForm list(table);
+        list.open(nullptr);
+        MSG escape{list.OKButton, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+        dispatch(escape, list.hwnd());
+        pump();
+        ASSERT_NE(list.hwnd(), nullptr) << "Escape closed the list";
+        close(list);
+        pump();
+        EXPECT_EQ(list.hwnd(), nullptr);
+    }
+}
+
+// While the list is open the main window takes no input; it takes it again
+// once the list is closed.
+TEST(HighScoreForm, IsModalOverTheMainWindow)
+{
+    MainForm form;
+    form.show(SW_SHOWNORMAL);
+    pump();
+    ScoreTable table;
+    HighScoreForm list(table);
+    static bool ownerWasDisabled;
+    static HWND owner;
+    ownerWasDisabled = false;
+    owner = form.hwnd();
+    ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+        ::KillTimer(nullptr, id);
+        ownerWasDisabled = !::IsWindowEnabled(owner);
+        if (const HWND shown = ::FindWindowW(L"saihan.HighScoreForm", nullptr))
+            ::PostMessageW(shown, WM_CLOSE, 0, 0);
+    });
+    list.showModal(form.hwnd());
+    EXPECT_TRUE(ownerWasDisabled);
+    EXPECT_TRUE(::IsWindowEnabled(form.hwnd()));
+    EXPECT_EQ(list.hwnd(), nullptr);
+}
+
+} // namespace
+} // namespace saihan
