@@ -1,0 +1,91 @@
+// One whole game of the real Win32 program with no input: the CPU its
+// countdown takes beside a bare Sleep(1) loop of the same length, and how far
+// each Timer1 and Timer2 tick falls from 1000 ms after the one before.
+// Prints lines "NAME value..." for bench/win32/run.sh.
+#include "app/win32/program.h"
+#include "ui/win32/message_pump.h"
+
+#include <windows.h>
+
+#include <timeapi.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double cpuMs()
+{
+    FILETIME created{}, ended{}, kernel{}, user{};
+    ::GetProcessTimes(::GetCurrentProcess(), &created, &ended, &kernel, &user);
+    const auto ticks = [](FILETIME t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return static_cast<double>(ticks(kernel) + ticks(user)) / 10'000.0; // 100 ns units
+}
+
+double nowMs()
+{
+    static const LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f{};
+        ::QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER count{};
+    ::QueryPerformanceCounter(&count);
+    return static_cast<double>(count.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+void printSeries(const char* name, const std::vector<double>& values)
+{
+    std::printf("%s", name);
+    for (double value : values)
+        std::printf(" %.3f", value);
+    std::printf("\n");
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
+{
+    saihan::Program program;
+    program.startUp(show);
+    saihan::runPendingMessages(program.form.hwnd());
+
+    // The floor: as long as the countdown, in Sleep(1) at 1 ms resolution.
+    ::timeBeginPeriod(1);
+    const double floorStart = nowMs();
+    const double floorCpu = cpuMs();
+    while (nowMs() - floorStart < 3000)
+        ::Sleep(1);
+    const double floorUsed = cpuMs() - floorCpu;
+    const double floorWall = nowMs() - floorStart;
+    ::timeEndPeriod(1);
+
+    const double countdownStart = nowMs();
+    const double countdownCpu = cpuMs();
+    program.game.mnuFileS_Click(0);
+    const double countdownUsed = cpuMs() - countdownCpu;
+    const double countdownWall = nowMs() - countdownStart;
+    std::printf("countdown_cpu_percent %.3f\n", 100.0 * countdownUsed / countdownWall);
+    std::printf("floor_cpu_percent %.3f\n", 100.0 * floorUsed / floorWall);
+
+    std::vector<double> last(3, countdownStart), timer1, timer2;
+    int timer2Ticks = 0;
+    MSG message{};
+    while (timer2Ticks < 31 && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_TIMER && message.hwnd == program.form.hwnd() && message.wParam <= 2) {
+            const double now = nowMs();
+            auto& series = message.wParam == 1 ? timer1 : timer2;
+            series.push_back(std::abs(now - last[message.wParam] - 1000.0));
+            last[message.wParam] = now;
+            timer2Ticks += message.wParam == 2;
+        }
+        saihan::dispatch(message, program.form.hwnd());
+    }
+    timer1.erase(timer1.begin()); // measured from the countdown's end, not a tick
+    timer2.erase(timer2.begin());
+    printSeries("timer1_error_ms", timer1);
+    printSeries("timer2_error_ms", timer2);
+    std::fflush(stdout);
+    ::ExitProcess(0);
+}
