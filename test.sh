@@ -21,6 +21,7 @@ build_preset fuzz
 ctest --preset fuzz --output-on-failure
 
 build_preset windows
-trap 'wineserver -k 2>/dev/null || true' EXIT
+wine_display
+trap 'wineserver -k 2>/dev/null || true; kill "$wine_display_pid" 2>/dev/null || true' EXIT
 wine_prefix "$PWD/build-windows/wine"
 ctest --preset windows --output-on-failure

@@ -1,6 +1,22 @@
-# Sourced by test.sh: makes a wine prefix of the build's own, once, under a
-# lasting wineserver, so that each test costs a tenth of a second, not three.
-# Sets WINEPREFIX.
+# Sourced by test.sh and bench/win32/run.sh: makes a wine prefix of the
+# build's own, once, under a lasting wineserver, so that each test costs a
+# tenth of a second, not three. Sets WINEPREFIX.
+
+# Starts the X server that every wine program of the prefix shows on, and
+# sets DISPLAY to it. It must come first: the first wine program to start
+# starts the prefix's desktop, which keeps the display it found, or none,
+# for every program that starts while it lasts.
+wine_display() {
+  local fifo
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  wine_display_pid=$!
+  read -r wine_display_number <"$fifo"
+  rm -f "$fifo"
+  export DISPLAY=:$wine_display_number
+}
+
 wine_prefix() {  # FOLDER
   export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$WINEPREFIX"

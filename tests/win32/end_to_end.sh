@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Plays one whole game of saihan.exe under wine in a private X server with
-# real X input, then checks the score file and the HighScore window; then
+# Plays one whole game of saihan.exe under wine in an X server with real X
+# input, then checks the score file and the HighScore window; then
 # starts it without a score file. Screenshots are kept in ARTEFACT_DIR.
 # Usage: end_to_end.sh SAIHAN_EXE ARTEFACT_DIR  (in the prefix of WINEPREFIX)
 set -euo pipefail
@@ -11,8 +11,13 @@ source "$(dirname "$0")/../e2e/lib.sh"
 gpid=
 trap '[[ -n $gpid ]] && kill "$gpid" 2>/dev/null; cleanup' EXIT
 
-start_xvfb 640x480
-export DISPLAY=:$xvfb_display LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# On the display of the prefix's desktop, which test.sh starts before
+# anything else of wine; or a private one when there is none.
+if [[ -z ${DISPLAY:-} ]]; then
+  start_xvfb 640x480
+  export DISPLAY=:$xvfb_display
+fi
+export LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 start_game() {  # FOLDER
   wine "$1/saihan.exe" >>"$work/game.log" 2>&1 </dev/null &

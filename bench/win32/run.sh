@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows program and measures it under wine in a private
+# Xvfb, beside a bare Win32 program with the same controls; prints one table,
+# goals beside the figures. BENCH_RUNS (start-up pairs, default 20) and
+# BENCH_GAMES (whole games, default 2) set the sample sizes.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/setup.sh
+source scripts/wine-prefix.sh
+install_missing "${saihan_packages[@]}" xvfb xdotool
+SAIHAN_APT_OPTIONS=--no-install-recommends install_missing "${saihan_windows_packages[@]}"
+build_preset windows --target saihan bare_window tick_bench >/dev/null
+runs=${BENCH_RUNS:-20}
+games=${BENCH_GAMES:-2}
+work=$(mktemp -d)
+wine_display
+trap 'wineserver -k 2>/dev/null || true; kill "$wine_display_pid" 2>/dev/null; rm -rf "$work"' EXIT
+wine_prefix "$PWD/build-windows/wine"
+export LC_ALL=C.UTF-8
+
+cp build-windows/app/win32/saihan.exe build-windows/bench/win32/bare_window.exe \
+  build-windows/bench/win32/tick_bench.exe "$work/"
+: >"$work/score.dat"
+
+stats() {  # prints "median max" of the numbers on stdin
+  sort -g | awk '{a[NR]=$1} END {if (NR == 0) {print "- -"; exit} printf "%.3f %.3f\n", a[int((NR+1)/2)], a[NR]}'
+}
+now_ms() { echo $(($(date +%s%N) / 1000)) | awk '{printf "%.1f", $1 / 1000}'; }
+
+# Milliseconds from the start of `wine PROGRAM` to its window TITLE shown.
+start_up() {  # PROGRAM TITLE
+  local start pid
+  start=$(date +%s%N)
+  wine "$work/$1" >/dev/null 2>&1 </dev/null &
+  pid=$!
+  until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do sleep 0.002; done
+  echo $((($(date +%s%N) - start) / 1000)) | awk '{printf "%.1f\n", $1 / 1000}'
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  sleep 0.2
+}
+
+start_up saihan.exe 彩判 >/dev/null  # the first start fills the caches
+for _ in $(seq "$runs"); do
+  start_up saihan.exe 彩判 >>"$work/saihan.ms"
+  start_up bare_window.exe bare >>"$work/bare.ms"
+done
+
+for _ in $(seq "$games"); do
+  wine "$work/tick_bench.exe" </dev/null 2>/dev/null >>"$work/ticks.txt"
+done
+series() { grep "^$1 " "$work/ticks.txt" | cut -d' ' -f2- | tr ' ' '\n'; }
+
+read -r game_median game_max < <(stats <"$work/saihan.ms")
+read -r bare_median _ < <(stats <"$work/bare.ms")
+read -r cd_median cd_max < <(series countdown_cpu_percent | stats)
+read -r floor_median _ < <(series floor_cpu_percent | stats)
+read -r t1_median t1_max < <(series timer1_error_ms | stats)
+read -r t2_median t2_max < <(series timer2_error_ms | stats)
+exe_bytes=$(stat -c %s build-windows/app/win32/saihan.exe)
+imports=$(x86_64-w64-mingw32-objdump -p build-windows/app/win32/saihan.exe | sed -n 's/.*DLL Name: //p' | sort | tr '\n' ' ')
+
+echo "Measured $(date +%F) under $(wine --version), $(nproc) cores, Xvfb; $runs interleaved start-up pairs, $games games."
+echo
+echo "| figure | median | max | floor | ratio | goal |"
+echo "|---|---|---|---|---|---|"
+awk -v g="$game_median" -v m="$game_max" -v f="$bare_median" \
+  'BEGIN {printf "| start-up to the window shown (ms) | %.1f | %.1f | %.1f | %.2f | ≤ 1.10 × floor |\n", g, m, f, g / f}'
+awk -v c="$cd_median" -v m="$cd_max" -v f="$floor_median" \
+  'BEGIN {printf "| CPU during the countdown (%% of a core) | %.2f | %.2f | %.2f | %.2f | ≤ 1.2 × a Sleep(1) loop |\n", c, m, f, c / f}'
+echo "| \`Timer1\` interval error (ms) | $t1_median | $t1_max | | | median ≤ 1, max ≤ 5 |"
+echo "| \`Timer2\` interval error (ms) | $t2_median | $t2_max | | | median ≤ 1, max ≤ 5 |"
+echo "| saihan.exe, stripped (bytes) | $exe_bytes | | | | < 1.5 MB |"
+echo
+echo "saihan.exe imports: $imports"
