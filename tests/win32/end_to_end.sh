@@ -141,8 +141,12 @@ for _ in $(seq 30); do
 done
 ! xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || fail "OK did not close HighScore"
 
+# 終了(&X) inside the countdown's wait ends the program at once, and the
+# abandoned game leaves the table as the last game saved it.
+press "$wid" alt+f s
+sleep 1
 press_closing "$wid" alt+f x
-ended_within 10 0 || fail "終了(&X) did not end the program cleanly"
+ended_within 10 0 || fail "終了(&X) during the countdown did not end the program cleanly"
 score_after=$(check_one_score "$game/score.dat" 0)
 [[ $score_after == "$score" ]] || fail "the table changed after the game"
 
