@@ -3,6 +3,7 @@
 #include "scores/score_table.h"
 #include "ui/form_design.h"
 #include "ui/win32/dpi.h"
+#include "ui/win32/form_window.h"
 #include "ui/win32/labels.h"
 #include "ui/win32/message_pump.h"
 #include "ui/win32/system_text.h"
@@ -18,21 +19,6 @@ constexpr wchar_t kClassName[] = L"saihan.HighScoreForm";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 constexpr int kOKButtonId = 100; // neither IDOK nor IDCANCEL: Enter and Escape do not close the list
-
-void registerClass(WNDPROC windowProc)
-{
-    static const ATOM atom = [windowProc] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = kClassName;
-        return ::RegisterClassExW(&windowClass);
-    }();
-    (void)atom;
-}
 
 design::Box row(design::Box box, std::size_t n)
 {
@@ -55,7 +41,7 @@ HighScoreForm::~HighScoreForm()
 
 void HighScoreForm::open(HWND owner)
 {
-    registerClass(&HighScoreForm::windowProc);
+    registerFormClass(kClassName, &formWindowProc<HighScoreForm>);
     owner_ = owner;
     ::CreateWindowExW(kExStyle, kClassName, widen(form::kCaption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                       CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, ::GetModuleHandleW(nullptr), this);
@@ -124,20 +110,12 @@ void HighScoreForm::unload()
     ::DestroyWindow(window_);
 }
 
-LRESULT CALLBACK HighScoreForm::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<HighScoreForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<HighScoreForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    return self ? self->handle(window, message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
-}
-
 LRESULT HighScoreForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_NCCREATE:
+        window_ = window;
+        break;
     case WM_COMMAND:
         if (LOWORD(wParam) == kOKButtonId && HIWORD(wParam) == BN_CLICKED)
             unload();
@@ -146,18 +124,12 @@ LRESULT HighScoreForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM l
         unload();
         return 0;
     case WM_SYSCOMMAND:
-        // Without a maximize box the system menu offers no Maximize, but a
-        // program or a shell gesture may still send one.
-        if ((wParam & 0xFFF0) == SC_MAXIMIZE || (wParam & 0xFFF0) == SC_SIZE)
+        if (refusesResizing(message, wParam))
             return 0;
         break;
-    case WM_DPICHANGED: {
-        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-        ::SetWindowPos(window, nullptr, suggested.left, suggested.top, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        layOut(HIWORD(wParam));
+    case WM_DPICHANGED:
+        layOut(moveForNewDpi(window, wParam, lParam));
         return 0;
-    }
     case WM_NCDESTROY:
         ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         window_ = nullptr;

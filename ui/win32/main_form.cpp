@@ -5,6 +5,7 @@
 #include "ui/form_design.h"
 #include "ui/toolkit.h"
 #include "ui/win32/dpi.h"
+#include "ui/win32/form_window.h"
 #include "ui/win32/high_score_form.h"
 #include "ui/win32/labels.h"
 #include "ui/win32/resources.h"
@@ -21,21 +22,6 @@ namespace form = design::main_form;
 constexpr wchar_t kClassName[] = L"saihan.MainForm";
 // A fixed single border: no sizing frame and no maximize button.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-
-void registerClass(WNDPROC windowProc)
-{
-    static const ATOM atom = [windowProc] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = kClassName;
-        return ::RegisterClassExW(&windowClass);
-    }();
-    (void)atom;
-}
 
 HMENU createMenu()
 {
@@ -67,7 +53,7 @@ MainForm::MainForm()
 {
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&controls);
-    registerClass(&MainForm::windowProc);
+    registerFormClass(kClassName, &formWindowProc<MainForm>);
     menu = createMenu();
     ::CreateWindowExW(0, kClassName, widen(form::kCaption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                       CW_USEDEFAULT, CW_USEDEFAULT, nullptr, menu, ::GetModuleHandleW(nullptr), this);
@@ -173,20 +159,12 @@ void MainForm::onCommand(WPARAM wParam, LPARAM lParam)
     }
 }
 
-LRESULT CALLBACK MainForm::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<MainForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<MainForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    return self ? self->handle(window, message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
-}
-
 LRESULT MainForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_NCCREATE:
+        window_ = window;
+        break;
     case WM_COMMAND:
         if (game_)
             onCommand(wParam, lParam);
@@ -215,18 +193,12 @@ LRESULT MainForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         }
         break;
     case WM_SYSCOMMAND:
-        // Without a maximize box the system menu offers no Maximize, but a
-        // program or a shell gesture may still send one.
-        if ((wParam & 0xFFF0) == SC_MAXIMIZE || (wParam & 0xFFF0) == SC_SIZE)
+        if (refusesResizing(message, wParam))
             return 0;
         break;
-    case WM_DPICHANGED: {
-        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-        ::SetWindowPos(window_, nullptr, suggested.left, suggested.top, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        layOut(HIWORD(wParam));
+    case WM_DPICHANGED:
+        layOut(moveForNewDpi(window, wParam, lParam));
         return 0;
-    }
     case WM_NCDESTROY:
         window_ = nullptr;
         break;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <windows.h>
+
+namespace saihan {
+
+// Registers a form's window class once, with the dialog face as background.
+void registerFormClass(const wchar_t* name, WNDPROC windowProc);
+
+// The window procedure of a form's class: the form, passed to CreateWindowExW,
+// is kept in the window's user data and handles every message from
+// WM_NCCREATE on.
+template <class Form>
+LRESULT CALLBACK formWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<Form*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    return form ? form->handle(window, message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+// What a fixed-size form refuses: Maximize and Size, which the system menu
+// does not offer without a maximize box or a sizing border, but a program or
+// a shell gesture may still send.
+bool refusesResizing(UINT message, WPARAM wParam);
+
+// The DPI of WM_DPICHANGED, once the window is at its suggested place.
+UINT moveForNewDpi(HWND window, WPARAM wParam, LPARAM lParam);
+
+} // namespace saihan
