@@ -46,9 +46,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     RECT outer{0, 0, 187, 171};
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     ::AdjustWindowRectEx(&outer, style, TRUE, 0);
-    const HWND window = ::CreateWindowExW(0, L"bare", L"bare", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                          outer.right - outer.left, outer.bottom - outer.top, nullptr, bar, instance,
-                                          nullptr);
+    const HWND window =
+        ::CreateWindowExW(0, L"bare", L"bare", style, CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
+                          outer.bottom - outer.top, nullptr, bar, instance, nullptr);
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0);
@@ -57,8 +57,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     big.lfHeight = -96;
     const HFONT word = ::CreateFontIndirectW(&big);
 
-    ::SendMessageW(child(window, L"STATIC", L"", SS_CENTER, 16, 8, 105, 89), WM_SETFONT,
-                   reinterpret_cast<WPARAM>(word), FALSE);
+    ::SendMessageW(child(window, L"STATIC", L"", SS_CENTER, 16, 8, 105, 89), WM_SETFONT, reinterpret_cast<WPARAM>(word),
+                   FALSE);
     for (const HWND label : {child(window, L"STATIC", L"スコア", SS_CENTER, 144, 8, 33, 12),
                              child(window, L"STATIC", L"0", SS_RIGHT, 136, 24, 41, 17),
                              child(window, L"STATIC", L"残り時間", SS_CENTER, 136, 48, 47, 12),

@@ -89,9 +89,9 @@ TEST_P(WindowsAtDpi, MainFormKeepsItsTwipsLayout)
     for (std::size_t i = 0; i < form.Command1.size(); ++i)
         EXPECT_EQ(placeOf(form.Command1[i]), placeAt(main_design::Command1[i], dpi)) << "Command1(" << i << ")";
     // Auto-size labels start at their design corner and hold their caption.
-    for (const auto& [label, designed] : {std::pair{form.Label3, main_design::Label3},
-                                          std::pair{form.Label4, main_design::Label4},
-                                          std::pair{form.Label5, main_design::Label5}}) {
+    for (const auto& [label, designed] :
+         {std::pair{form.Label3, main_design::Label3}, std::pair{form.Label4, main_design::Label4},
+          std::pair{form.Label5, main_design::Label5}}) {
         const RECT place = placeOf(label);
         const RECT box = placeAt(designed.box, dpi);
         EXPECT_EQ(place.left, box.left) << designed.caption;
@@ -263,7 +263,8 @@ TEST(Win32Toolkit, KeepsTheBarsValueExactlyAndShowsItRounded)
     ::SendMessageW(form.ProgressBar1, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
     EXPECT_EQ(range.iLow, 0);
     EXPECT_EQ(range.iHigh, 10);
-    for (const auto& [value, shown] : {std::pair{4.5f, 5}, std::pair{3.25f, 3}, std::pair{0.0f, 0}, std::pair{10.0f, 10}}) {
+    for (const auto& [value, shown] :
+         {std::pair{4.5f, 5}, std::pair{3.25f, 3}, std::pair{0.0f, 0}, std::pair{10.0f, 10}}) {
         toolkit.setBarValue(value);
         EXPECT_EQ(toolkit.barValue(), value);
         EXPECT_EQ(::SendMessageW(form.ProgressBar1, PBM_GETPOS, 0, 0), shown) << value;

@@ -3,12 +3,12 @@
 #include "game/game.h"
 #include "scores/score_file.h"
 #include "ui/qt/high_score_window.h"
-#include "ui/toolkit.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/twips.h"
 #include "ui/qt/unmaximizable.h"
 #include "ui/qt/value_bar.h"
 #include "ui/qt/word_label.h"
+#include "ui/toolkit.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -2,21 +2,31 @@
 
 namespace saihan {
 
+SIZE outerSizeFor(DWORD style, DWORD exStyle, bool hasMenu, design::Extent client, UINT dpi)
+{
+    RECT outer{0, 0, pixelsAt(client.width, dpi), pixelsAt(client.height, dpi)};
+    ::AdjustWindowRectExForDpi(&outer, style, hasMenu, exStyle, dpi);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
 void fitClientArea(HWND window, design::Extent client, UINT dpi)
 {
     const auto style = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE));
-    const int width = pixelsAt(client.width, dpi);
-    const int height = pixelsAt(client.height, dpi);
-    RECT outer{0, 0, width, height};
-    ::AdjustWindowRectExForDpi(&outer, style, ::GetMenu(window) != nullptr, exStyle, dpi);
+    const SIZE wanted{pixelsAt(client.width, dpi), pixelsAt(client.height, dpi)};
+    const auto clientSize = [window] {
+        RECT inner{};
+        ::GetClientRect(window, &inner);
+        return SIZE{inner.right, inner.bottom};
+    };
+    if (const SIZE now = clientSize(); now.cx == wanted.cx && now.cy == wanted.cy)
+        return;
+    const SIZE outer = outerSizeFor(style, exStyle, ::GetMenu(window) != nullptr, client, dpi);
     const UINT keepPlace = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
-    ::SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top, keepPlace);
-    RECT inner{};
-    ::GetClientRect(window, &inner);
-    const int missing = height - (inner.bottom - inner.top);
+    ::SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy, keepPlace);
+    const int missing = wanted.cy - clientSize().cy;
     if (missing != 0)
-        ::SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top + missing, keepPlace);
+        ::SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy + missing, keepPlace);
 }
 
 } // namespace saihan

@@ -28,6 +28,10 @@ inline void moveTo(HWND control, design::Box box, UINT dpi)
     ::MoveWindow(control, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
 }
 
+// The outer size of a window of these styles whose client area is `client`
+// at `dpi`, with a one-line menu bar when it has a menu.
+SIZE outerSizeFor(DWORD style, DWORD exStyle, bool hasMenu, design::Extent client, UINT dpi);
+
 // Sizes a top-level window so that its client area is `client` at `dpi`,
 // keeping its top left. A menu bar that wraps is measured, not assumed.
 void fitClientArea(HWND window, design::Extent client, UINT dpi);

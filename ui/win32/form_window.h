@@ -10,8 +10,7 @@ void registerFormClass(const wchar_t* name, WNDPROC windowProc);
 // The window procedure of a form's class: the form, passed to CreateWindowExW,
 // is kept in the window's user data and handles every message from
 // WM_NCCREATE on.
-template <class Form>
-LRESULT CALLBACK formWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+template <class Form> LRESULT CALLBACK formWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);

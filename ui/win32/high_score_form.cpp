@@ -43,16 +43,17 @@ void HighScoreForm::open(HWND owner)
 {
     registerFormClass(kClassName, &formWindowProc<HighScoreForm>);
     owner_ = owner;
+    const SIZE outer =
+        outerSizeFor(kStyle, kExStyle, false, form::kClient, owner ? ::GetDpiForWindow(owner) : ::GetDpiForSystem());
     ::CreateWindowExW(kExStyle, kClassName, widen(form::kCaption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, ::GetModuleHandleW(nullptr), this);
+                      outer.cx, outer.cy, owner, nullptr, ::GetModuleHandleW(nullptr), this);
     for (std::size_t n = 0; n < Label1.size(); ++n) {
         Label1[n] = createLabel(window_, form::Label1, std::to_wstring(n + 1));
         Scorelabel[n] = createLabel(window_, form::Scorelabel, L"");
     }
-    OKButton = ::CreateWindowExW(0, L"BUTTON", widen(form::kOK).c_str(),
-                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, 0, 0, 0, 0, window_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOKButtonId)),
-                                 ::GetModuleHandleW(nullptr), nullptr);
+    OKButton = ::CreateWindowExW(
+        0, L"BUTTON", widen(form::kOK).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, 0, 0, 0,
+        0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOKButtonId)), ::GetModuleHandleW(nullptr), nullptr);
     Form_Load();
     layOut(::GetDpiForWindow(window_));
     ::ShowWindow(window_, SW_SHOW);
@@ -113,9 +114,7 @@ void HighScoreForm::unload()
 LRESULT HighScoreForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_NCCREATE:
-        window_ = window;
-        break;
+    case WM_NCCREATE: window_ = window; break;
     case WM_COMMAND:
         if (LOWORD(wParam) == kOKButtonId && HIWORD(wParam) == BN_CLICKED)
             unload();
@@ -127,9 +126,7 @@ LRESULT HighScoreForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM l
         if (refusesResizing(message, wParam))
             return 0;
         break;
-    case WM_DPICHANGED:
-        layOut(moveForNewDpi(window, wParam, lParam));
-        return 0;
+    case WM_DPICHANGED: layOut(moveForNewDpi(window, wParam, lParam)); return 0;
     case WM_NCDESTROY:
         ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         window_ = nullptr;

@@ -66,8 +66,8 @@ std::wstring captionOf(HWND window)
 {
     std::wstring caption(static_cast<std::size_t>(::GetWindowTextLengthW(window)), L'\0');
     if (!caption.empty())
-        caption.resize(static_cast<std::size_t>(
-            ::GetWindowTextW(window, caption.data(), static_cast<int>(caption.size()) + 1)));
+        caption.resize(
+            static_cast<std::size_t>(::GetWindowTextW(window, caption.data(), static_cast<int>(caption.size()) + 1)));
     return caption;
 }
 

@@ -55,8 +55,10 @@ MainForm::MainForm()
     ::InitCommonControlsEx(&controls);
     registerFormClass(kClassName, &formWindowProc<MainForm>);
     menu = createMenu();
-    ::CreateWindowExW(0, kClassName, widen(form::kCaption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, menu, ::GetModuleHandleW(nullptr), this);
+    // Made at its size on the main monitor, so that it is seldom resized.
+    const SIZE outer = outerSizeFor(kStyle, 0, true, form::kClient, ::GetDpiForSystem());
+    ::CreateWindowExW(0, kClassName, widen(form::kCaption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx,
+                      outer.cy, nullptr, menu, ::GetModuleHandleW(nullptr), this);
     createControls();
     layOut(::GetDpiForWindow(window_));
 }
@@ -77,8 +79,8 @@ void MainForm::createControls()
     Label2 = createLabel(window_, form::Label2, widen(form::Label2.caption));
     Label5 = createLabel(window_, form::Label5, widen(form::Label5.caption));
     Label3 = createLabel(window_, form::Label3, widen(form::Label3.caption));
-    ProgressBar1 = ::CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
-                                     nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ProgressBar1 = ::CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_, nullptr,
+                                     ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(ProgressBar1, PBM_SETRANGE32, form::kBarMin, form::kBarMax);
     // Created in tab order, the first one starting the group.
     for (std::size_t i = 0; i < Command1.size(); ++i) {
@@ -162,9 +164,7 @@ void MainForm::onCommand(WPARAM wParam, LPARAM lParam)
 LRESULT MainForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_NCCREATE:
-        window_ = window;
-        break;
+    case WM_NCCREATE: window_ = window; break;
     case WM_COMMAND:
         if (game_)
             onCommand(wParam, lParam);
@@ -196,12 +196,8 @@ LRESULT MainForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         if (refusesResizing(message, wParam))
             return 0;
         break;
-    case WM_DPICHANGED:
-        layOut(moveForNewDpi(window, wParam, lParam));
-        return 0;
-    case WM_NCDESTROY:
-        window_ = nullptr;
-        break;
+    case WM_DPICHANGED: layOut(moveForNewDpi(window, wParam, lParam)); return 0;
+    case WM_NCDESTROY: window_ = nullptr; break;
     case WM_CLOSE:
         // Closing ends the program in every state, even inside the
         // countdown's wait; nothing is saved.

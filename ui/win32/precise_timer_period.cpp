@@ -7,19 +7,49 @@
 namespace saihan {
 
 namespace {
+
 constexpr UINT kPeriodMs = 1;
+
+using PeriodCall = MMRESULT(WINAPI*)(UINT);
+
+struct Winmm {
+    PeriodCall beginPeriod = nullptr;
+    PeriodCall endPeriod = nullptr;
+};
+
+PeriodCall periodCall(HMODULE winmm, const char* name)
+{
+    const FARPROC found = ::GetProcAddress(winmm, name);
+    return reinterpret_cast<PeriodCall>(reinterpret_cast<void (*)()>(found));
+}
+
+// Loaded from the system folder when a game first needs it, not at start-up:
+// under wine, winmm brings four more DLLs with it.
+const Winmm& winmm()
+{
+    static const Winmm functions = [] {
+        Winmm loaded;
+        if (const HMODULE module = ::LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+            loaded.beginPeriod = periodCall(module, "timeBeginPeriod");
+            loaded.endPeriod = periodCall(module, "timeEndPeriod");
+        }
+        return loaded;
+    }();
+    return functions;
+}
+
 } // namespace
 
 void PreciseTimerPeriod::hold()
 {
-    if (!held_)
-        held_ = ::timeBeginPeriod(kPeriodMs) == TIMERR_NOERROR;
+    if (!held_ && winmm().beginPeriod && winmm().endPeriod)
+        held_ = winmm().beginPeriod(kPeriodMs) == TIMERR_NOERROR;
 }
 
 void PreciseTimerPeriod::release()
 {
     if (held_)
-        ::timeEndPeriod(kPeriodMs);
+        winmm().endPeriod(kPeriodMs);
     held_ = false;
 }
 

@@ -46,7 +46,8 @@ void removeStaleTemporaries(const std::wstring& folder)
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && isTemporaryOf(narrow(found.cFileName), kScoreFileName))
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            isTemporaryOf(narrow(found.cFileName), kScoreFileName))
             ::DeleteFileW((folder + L"\\" + found.cFileName).c_str());
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
@@ -102,8 +103,8 @@ public:
         file_.reset();
         // A killed save leaves either the old file or the new one: measured
         // sound where ReplaceFileW sometimes left neither.
-        if (error_.empty() && !::MoveFileExW(temporary_.c_str(), target_.c_str(),
-                                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (error_.empty() &&
+            !::MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             error_ = systemText(::GetLastError());
         if (error_.empty())
             temporary_.clear();
@@ -181,9 +182,9 @@ FileRead Win32ScoreStorage::read(const std::string& path, std::size_t limit)
         return {{}, error};
     if (!exists)
         return {{}, systemText(ERROR_FILE_NOT_FOUND)};
-    const UniqueHandle file = adopt(::CreateFileW(wide.c_str(), GENERIC_READ,
-                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const UniqueHandle file =
+        adopt(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return {{}, systemText(::GetLastError())};
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
@@ -212,8 +213,8 @@ std::unique_ptr<ScoreFileWriter> Win32ScoreStorage::replace(const std::string& p
     std::mt19937 letters(std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::wstring temporary = folderOf(target) + L"\\" + widen(temporaryNameFor(narrow(nameOf(target)), letters));
-        UniqueHandle file =
-            adopt(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        UniqueHandle file = adopt(
+            ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file)
             return std::make_unique<TemporaryFileWriter>(target, std::move(temporary), std::move(file));
         if (::GetLastError() != ERROR_FILE_EXISTS) {

@@ -6,8 +6,8 @@
 #include "ui/win32/system_text.h"
 
 #include <commctrl.h>
-#include <timeapi.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -131,9 +131,13 @@ void Win32Toolkit::endProgram(ExitStatus status)
     std::exit(static_cast<int>(status));
 }
 
+// The millisecond counter of winmm's timeGetTime, from the performance
+// counter, which needs no DLL at start-up and is exact to the millisecond
+// without a timer period.
 std::uint32_t Win32Toolkit::timeGetTime()
 {
-    return ::timeGetTime();
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 void Win32Toolkit::Sleep(std::uint32_t milliseconds)

@@ -67,8 +67,8 @@ RECT measureInk(HDC reference, HFONT font, const std::wstring& text)
 void WordLabel::create(HWND parent, std::wstring_view caption)
 {
     caption_ = caption;
-    hwnd_ = ::CreateWindowExW(0, L"STATIC", caption_.c_str(), WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, 0, 0, 0, 0,
-                              parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    hwnd_ = ::CreateWindowExW(0, L"STATIC", caption_.c_str(), WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, 0, 0, 0, 0, parent,
+                              nullptr, ::GetModuleHandleW(nullptr), nullptr);
 }
 
 void WordLabel::setCaption(std::wstring_view caption)
