@@ -173,4 +173,21 @@ if xdo search --all --onlyvisible --pid "$gpid" --name '^彩判$' >/dev/null 2>&
 fi
 press_closing "$box" Return
 ended_within 10 1 || fail "no failure status after the error box"
+
+# --- At 150 % ---------------------------------------------------------------
+# With the system at 144 dpi the client area is the design's twips at that
+# scale, 281 × 257, inside the same frame. (This wine treats every program as
+# DPI aware; the manifest that says so to Windows is checked by package.sh.)
+restore_dpi() { wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true; }
+trap '[[ -n $gpid ]] && kill "$gpid" 2>/dev/null; restore_dpi; cleanup' EXIT
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+start_game "$game"
+wid=$(window_of 彩判 "$gpid") || fail "no main window at 144 dpi"
+sleep 0.5
+import -window "$wid" "$artefacts/win32-144dpi.png"
+eval "$(xdo getwindowgeometry --shell "$wid")"
+[[ $((WIDTH - 2 * left)) -eq 281 ]] || fail "at 144 dpi the client area is $((WIDTH - 2 * left)) wide, not 281"
+press_closing "$wid" alt+f x
+ended_within 10 0 || fail "the program did not end at 144 dpi"
+restore_dpi
 echo "end-to-end under wine: passed"

@@ -16,6 +16,12 @@ listing=$(cd "$work/unpacked" && find . -type f | sort | tr '\n' ' ')
 folder=$work/unpacked/saihan-windows
 [[ ! -s $folder/score.dat ]] || fail "score.dat is not empty"
 [[ $(head -c 2 "$folder/saihan.exe") == MZ ]] || fail "saihan.exe is not a Windows program"
+# Wine runs a program alike with or without these, so they are checked here:
+# per-monitor DPI awareness, the common controls of version 6, no elevation.
+for setting in '<dpiAwareness[^>]*>PerMonitorV2<' 'name="Microsoft.Windows.Common-Controls" version="6' \
+  'requestedExecutionLevel level="asInvoker"'; do
+  grep -aq -- "$setting" "$folder/saihan.exe" || fail "saihan.exe's manifest lacks $setting"
+done
 lines=$(wc -l <"$folder/README.txt")
 [[ $(tr -cd '\r' <"$folder/README.txt" | wc -c) -eq $lines ]] || fail "README.txt lines do not all end in CR LF"
 grep -q '遊び方' "$folder/README.txt" && grep -q 'How to play' "$folder/README.txt" ||
