@@ -35,11 +35,11 @@ HMENU createMenu()
     return bar;
 }
 
-HICON loadIcon(int metric, UINT dpi)
+Icon loadIcon(int metric, UINT dpi)
 {
     const int size = ::GetSystemMetricsForDpi(metric, dpi);
-    return static_cast<HICON>(
-        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(SAIHAN_ICON), IMAGE_ICON, size, size, 0));
+    return Icon(static_cast<HICON>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(SAIHAN_ICON), IMAGE_ICON, size, size, 0)));
 }
 
 bool isChildOf(HWND window, HWND parent)
@@ -67,9 +67,6 @@ MainForm::~MainForm()
 {
     if (window_)
         ::DestroyWindow(window_);
-    for (HICON icon : {icon_, smallIcon_})
-        if (icon)
-            ::DestroyIcon(icon);
 }
 
 void MainForm::createControls()
@@ -109,13 +106,13 @@ void MainForm::layOut(UINT dpi)
         moveTo(Command1[i], form::Command1[i], dpi);
     fitClientArea(window_, form::kClient, dpi);
 
-    for (HICON icon : {icon_, smallIcon_})
-        if (icon)
-            ::DestroyIcon(icon);
-    icon_ = loadIcon(SM_CXICON, dpi);
-    smallIcon_ = loadIcon(SM_CXSMICON, dpi);
-    ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    // The window shows the new icons before the old ones go.
+    Icon icon = loadIcon(SM_CXICON, dpi);
+    Icon smallIcon = loadIcon(SM_CXSMICON, dpi);
+    ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.get()));
+    ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
+    icon_ = std::move(icon);
+    smallIcon_ = std::move(smallIcon);
 }
 
 void MainForm::connectTo(Game& game, ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit)

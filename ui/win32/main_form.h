@@ -64,8 +64,8 @@ private:
     HWND window_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     Font uiFont_;
-    HICON icon_ = nullptr;
-    HICON smallIcon_ = nullptr;
+    Icon icon_;
+    Icon smallIcon_;
     HWND lastFocus_ = nullptr;
     Game* game_ = nullptr;
     ScoreTable* table_ = nullptr;

@@ -1,16 +1,10 @@
 #pragma once
 
+#include "ui/win32/handles.h"
+
 #include <windows.h>
 
-#include <memory>
-#include <type_traits>
-
 namespace saihan {
-
-struct FontDeleter {
-    void operator()(HFONT font) const { ::DeleteObject(font); }
-};
-using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
 // The system's message font, the one its dialogs use, for a window at `dpi`:
 // at its own size, or at `points`.

@@ -1,5 +1,6 @@
 #include "ui/win32/word_label.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -26,18 +27,18 @@ RECT measureInk(HDC reference, HFONT font, const std::wstring& text)
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    const HBITMAP bitmap = ::CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const Bitmap bitmap(::CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const MemoryDc canvas(::CreateCompatibleDC(reference));
     RECT ink{0, 0, 0, 0};
-    if (!bitmap)
+    if (!bitmap || !canvas)
         return ink;
-    const HDC canvas = ::CreateCompatibleDC(reference);
-    const HGDIOBJ bitmapBefore = ::SelectObject(canvas, bitmap);
-    const HGDIOBJ fontBefore = ::SelectObject(canvas, font);
+    const HGDIOBJ bitmapBefore = ::SelectObject(canvas.get(), bitmap.get());
+    const HGDIOBJ fontBefore = ::SelectObject(canvas.get(), font);
     const RECT all{0, 0, width, height};
-    ::FillRect(canvas, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    ::SetBkMode(canvas, TRANSPARENT);
-    ::SetTextColor(canvas, RGB(0, 0, 0));
-    ::TextOutW(canvas, margin, margin, text.c_str(), static_cast<int>(text.size()));
+    ::FillRect(canvas.get(), &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::SetBkMode(canvas.get(), TRANSPARENT);
+    ::SetTextColor(canvas.get(), RGB(0, 0, 0));
+    ::TextOutW(canvas.get(), margin, margin, text.c_str(), static_cast<int>(text.size()));
     ::GdiFlush();
 
     const std::span pixels(static_cast<const std::uint32_t*>(bits), static_cast<std::size_t>(width * height));
@@ -54,10 +55,8 @@ RECT measureInk(HDC reference, HFONT font, const std::wstring& text)
                    std::max<LONG>(ink.bottom, y + 1)};
         }
     }
-    ::SelectObject(canvas, fontBefore);
-    ::SelectObject(canvas, bitmapBefore);
-    ::DeleteDC(canvas);
-    ::DeleteObject(bitmap);
+    ::SelectObject(canvas.get(), fontBefore);
+    ::SelectObject(canvas.get(), bitmapBefore);
     ::OffsetRect(&ink, -margin, -margin);
     return ink;
 }
