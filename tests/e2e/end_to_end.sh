@@ -14,17 +14,6 @@ start_xvfb 640x480
 export DISPLAY=:$xvfb_display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-# The colour of the word's ink: 1 blue, 2 yellow, 3 red, or nothing.
-ink_of() {
-  import -window "$1" -crop "105x89+16+$((menubar + 8))" +repage "$work/word.png"
-  local colours
-  colours=$(convert "$work/word.png" -unique-colors txt:- 2>/dev/null)
-  if grep -qi '#0000FF' <<<"$colours"; then echo 1
-  elif grep -qi '#FFFF00' <<<"$colours"; then echo 2
-  elif grep -qi '#FF0000' <<<"$colours"; then echo 3
-  fi
-}
-
 # Opens the File menu of WINDOW by Alt+F and prints the open menu: the other
 # shown window of the program's class. Keys act only in the focused window.
 open_menu() {  # WINDOW
@@ -85,19 +74,7 @@ done
 choose_from_menu "$wid" s
 sleep 3
 
-# Answer a few questions right: find the ink, click its button's centre.
-# Until the countdown is over the word is black and has no ink to find.
-right=0
-for _ in $(seq 60); do
-  ink=$(ink_of "$wid")
-  [[ -n $ink ]] || { sleep 0.2; continue; }
-  x=$((8 + (ink - 1) * 56 + 24))
-  y=$((menubar + 136 + 12))
-  xdo mousemove --window "$wid" "$x" "$y" click 1
-  right=$((right + 1))
-  [[ $right -ge 6 ]] && break
-  sleep 0.4
-done
+right=$(answer_by_ink "$wid" 0 "$menubar" 6)
 [[ $right -ge 3 ]] || fail "could not read the word's ink ($right answers)"
 import -window "$wid" "$artefacts/saihan.png"
 

@@ -34,6 +34,34 @@ window_of() {  # TITLE PID: the visible window of PID titled exactly TITLE
   return 1
 }
 
+# The colour of the word's ink in WINDOW, whose client area starts at LEFT
+# TOP: 1 blue, 2 yellow, 3 red, or nothing.
+ink_of() {  # WINDOW LEFT TOP
+  import -window "$1" -crop "105x89+$(($2 + 16))+$(($3 + 8))" +repage "$work/word.png"
+  local colours
+  colours=$(convert "$work/word.png" -unique-colors txt:- 2>/dev/null)
+  if grep -qi '#0000FF' <<<"$colours"; then echo 1
+  elif grep -qi '#FFFF00' <<<"$colours"; then echo 2
+  elif grep -qi '#FF0000' <<<"$colours"; then echo 3
+  fi
+}
+
+# Answers up to COUNT questions right: finds the ink, clicks its button's
+# centre. Until the countdown is over the word is black and has no ink to
+# find. Prints how many it answered.
+answer_by_ink() {  # WINDOW LEFT TOP COUNT
+  local right=0 ink _
+  for _ in $(seq 80); do
+    ink=$(ink_of "$1" "$2" "$3")
+    [[ -n $ink ]] || { sleep 0.2; continue; }
+    xdo mousemove --window "$1" $(($2 + 8 + (ink - 1) * 56 + 24)) $(($3 + 136 + 12)) click 1
+    right=$((right + 1))
+    [[ $right -ge $4 ]] && break
+    sleep 0.4
+  done
+  echo "$right"
+}
+
 # What a window manager is told it may do with WINDOW: a fixed size, and the
 # functions of _MOTIF_WM_HINTS (8 minimize, 16 maximize) as ALLOWED and
 # FORBIDDEN bit sets.

@@ -36,21 +36,6 @@ colours_in() {  # WINDOW X Y WIDTH HEIGHT: the region's distinct colours
   convert "$work/region.png" -unique-colors txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | sort -u
 }
 
-# The colour of the word's ink: 1 blue, 2 yellow, 3 red, or nothing.
-ink_of() {  # WINDOW
-  local colours
-  colours=$(colours_in "$1" $((left + 16)) $((top + 8)) 105 89)
-  if grep -qx '#0000FF' <<<"$colours"; then echo 1
-  elif grep -qx '#FFFF00' <<<"$colours"; then echo 2
-  elif grep -qx '#FF0000' <<<"$colours"; then echo 3
-  fi
-}
-
-# Keys that close their window: the release then finds no window.
-press_closing() { press "$@" 2>/dev/null || true; }
-
-windows_of_game() { xdo search --all --onlyvisible --pid "$gpid" 2>/dev/null | wc -l; }
-
 # Real key presses to the window given the focus. Keys sent to a window
 # instead reach wine as synthetic events: an Alt+F4 sent so to HighScore
 # reached the main window as well.
@@ -58,6 +43,11 @@ press() {  # WINDOW KEYS...
   xdo windowfocus --sync "$1" 2>/dev/null || true
   xdo key --delay 150 "${@:2}"
 }
+
+# Keys that close their window: the release then finds no window.
+press_closing() { press "$@" 2>/dev/null || true; }
+
+windows_of_game() { xdo search --all --onlyvisible --pid "$gpid" 2>/dev/null | wc -l; }
 
 # --- A whole game -----------------------------------------------------------
 game=$work/game
@@ -97,17 +87,8 @@ for _ in $(seq 25); do
 done
 [[ -n $counted ]] || fail "no countdown digit in black"
 
-# Answer questions right: find the ink, click its button's centre.
-right=0
-for _ in $(seq 80); do
-  ink=$(ink_of "$wid")
-  [[ -n $ink ]] || { sleep 0.2; continue; }
-  xdo mousemove --window "$wid" $((left + 8 + (ink - 1) * 56 + 24)) $((top + 136 + 12)) click 1
-  right=$((right + 1))
-  [[ $right -eq 3 ]] && import -window "$wid" "$artefacts/win32-play.png"
-  [[ $right -ge 8 ]] && break
-  sleep 0.4
-done
+right=$(answer_by_ink "$wid" "$left" "$top" 8)
+import -window "$wid" "$artefacts/win32-play.png"
 [[ $right -ge 3 ]] || fail "could not read the word's ink ($right answers)"
 
 wait_for_file "$game/score.dat" 45 || fail "score.dat not written after the game"
