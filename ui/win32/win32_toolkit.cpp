@@ -1,5 +1,6 @@
 #include "ui/win32/win32_toolkit.h"
 
+#include "ui/form_design.h"
 #include "ui/win32/labels.h"
 #include "ui/win32/main_form.h"
 #include "ui/win32/message_pump.h"
@@ -69,7 +70,14 @@ void Win32Toolkit::setButtonVisible(int index, bool visible)
 void Win32Toolkit::setBarValue(float value)
 {
     barValue_ = value;
-    ::SendMessageW(form_.ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(std::lround(value)), 0);
+    const auto shown = static_cast<int>(std::lround(value));
+    const auto before = static_cast<int>(::SendMessageW(form_.ProgressBar1, PBM_GETPOS, 0, 0));
+    // With visual styles the bar glides up to a higher value over half a
+    // second but drops to a lower one at once: going past and back shows a
+    // new question's value at once.
+    if (shown > before && shown < design::main_form::kBarMax)
+        ::SendMessageW(form_.ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(shown + 1), 0);
+    ::SendMessageW(form_.ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(shown), 0);
 }
 
 float Win32Toolkit::barValue() const
