@@ -1,6 +1,6 @@
 // Load and Save of a full score file, repeated in a temporary folder.
 #include "scores/score_file.h"
-#include "ui/qt/posix_score_storage.h"
+#include "storage/posix/posix_score_storage.h"
 #include "ui/toolkit.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ public:
 class BenchStorage final : public saihan::PosixScoreStorage {
 public:
     explicit BenchStorage(std::string folder) : folder_(std::move(folder)) {}
-    std::string programFolder(std::string&) override { return folder_; }
+    saihan::StorageResult<std::string> programFolder() override { return folder_; }
 
 private:
     std::string folder_;

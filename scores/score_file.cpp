@@ -73,18 +73,20 @@ void reportError(Toolkit& toolkit, std::string_view text)
 // Fills the table from the file; returns why it could not, or "".
 std::string readTable(ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit)
 {
-    std::string error;
-    const std::string folder = storage.programFolder(error);
-    if (folder.empty())
-        return error;
+    const auto folder = storage.programFolder();
+    if (!folder)
+        return folder.error();
     // A second copy would read the table now and later write over whatever
     // the first one saved in between.
-    if (storage.claimFolder(folder) == FolderClaim::HeldByAnother)
+    const auto claim = storage.claimFolder(*folder);
+    if (!claim)
+        return claim.error();
+    if (*claim == FolderClaim::HeldByAnother)
         return std::string(kFolderInUse);
-    const FileRead file = storage.read(scoreFilePath(folder, storage.pathSeparator()), kScoreFileReadLimit);
-    if (!file.error.empty())
-        return file.error;
-    table = parseScoreFile(file.bytes, [&] { toolkit.runPendingEvents(); });
+    const auto bytes = storage.read(scoreFilePath(*folder, storage.pathSeparator()), kScoreFileReadLimit);
+    if (!bytes)
+        return bytes.error();
+    table = parseScoreFile(*bytes, [&] { toolkit.runPendingEvents(); });
     return {};
 }
 
@@ -136,26 +138,25 @@ void Load(ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit)
 
 void Save(const ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit)
 {
-    std::string error;
-    const std::string folder = storage.programFolder(error);
-    if (folder.empty()) {
-        reportError(toolkit, error);
+    const auto folder = storage.programFolder();
+    if (!folder) {
+        reportError(toolkit, folder.error());
         return;
     }
-    // The new table goes beside the old file and replaces it whole, so a crash
-    // or an exit during the save leaves either the old table or the new one.
-    const auto writer = storage.replace(scoreFilePath(folder, storage.pathSeparator()), error);
+    // The new table replaces the old file whole, so a crash or an exit during
+    // the save leaves either the old table or the new one.
+    const auto writer = storage.replace(scoreFilePath(*folder, storage.pathSeparator()));
     if (!writer) {
-        reportError(toolkit, error);
+        reportError(toolkit, writer.error());
         return;
     }
     for (std::size_t n = 0; n < ScoreTable::kRanked; ++n) {
-        writer->write(scoreLine(table.HighScores(n), table.HighPass(n)));
+        (*writer)->write(scoreLine(table.HighScores(n), table.HighPass(n)));
         toolkit.runPendingEvents();
     }
-    error = writer->commit();
-    if (!error.empty())
-        reportError(toolkit, error);
+    const auto committed = (*writer)->commit();
+    if (!committed)
+        reportError(toolkit, committed.error());
 }
 
 } // namespace saihan

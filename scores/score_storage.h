@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 
 namespace saihan {
 
@@ -11,28 +13,46 @@ namespace saihan {
 inline constexpr std::string_view kNotARegularFile = "score.dat が通常のファイルではありません。";
 inline constexpr std::string_view kFolderInUse = "このフォルダーの彩判はすでに起動しています。";
 
+// Why a storage call did not do its work: the system's own text.
+struct StorageError {
+    std::string text;
+};
+
+struct Done {};
+
+// What every storage call gives back: its value, or why there is none.
+template <typename T = Done>
+class StorageResult {
+public:
+    StorageResult(T value) : state_(std::move(value)) {}
+    StorageResult(StorageError error) : state_(std::move(error)) {}
+
+    explicit operator bool() const { return state_.index() == 0; }
+    T& operator*() { return std::get<0>(state_); }
+    const T& operator*() const { return std::get<0>(state_); }
+    T* operator->() { return &std::get<0>(state_); }
+    const T* operator->() const { return &std::get<0>(state_); }
+    const std::string& error() const { return std::get<1>(state_).text; }
+
+private:
+    std::variant<T, StorageError> state_;
+};
+
 // A replacement of the score file under way. Nothing reaches the old file
 // until commit; dropping an uncommitted writer leaves the old file as it was.
 class ScoreFileWriter {
 public:
     virtual ~ScoreFileWriter() = default;
-    // A failure is kept and reported by commit.
     virtual void write(std::string_view bytes) = 0;
-    // Puts everything written in place of the old file whole. Returns the
-    // system's text for a failure, or "" once the new file is in place; on a
-    // failure the old file is kept byte for byte.
-    virtual std::string commit() = 0;
-};
-
-struct FileRead {
-    std::string bytes;
-    std::string error; // the system's text; empty when the read succeeded
+    // Puts everything written in place of the old file whole. On a failure
+    // the old file is kept byte for byte, its length included.
+    virtual StorageResult<> commit() = 0;
 };
 
 enum class FolderClaim {
     Claimed,
     HeldByAnother,
-    // The system keeps no locks there; the program runs as it would alone.
+    // The file system keeps no locks; the program runs as it would alone.
     Unavailable,
 };
 
@@ -42,19 +62,20 @@ class ScoreStorage {
 public:
     virtual ~ScoreStorage() = default;
 
-    // The folder that holds the program, or "" with the system's text.
-    virtual std::string programFolder(std::string& error) = 0;
+    // The folder that holds the program.
+    virtual StorageResult<std::string> programFolder() = 0;
     virtual char pathSeparator() const = 0;
 
     // Keeps other copies of the program out of `folder` for as long as this
     // one runs, and clears what their killed saves left behind.
-    virtual FolderClaim claimFolder(const std::string& folder) = 0;
+    virtual StorageResult<FolderClaim> claimFolder(const std::string& folder) = 0;
 
     // At most `limit` bytes of a regular file; never waits for a writer.
-    virtual FileRead read(const std::string& path, std::size_t limit) = 0;
+    virtual StorageResult<std::string> read(const std::string& path, std::size_t limit) = 0;
 
-    // Starts replacing `path`; nullptr with the system's text if it cannot.
-    virtual std::unique_ptr<ScoreFileWriter> replace(const std::string& path, std::string& error) = 0;
+    // Starts replacing `path`, a file that may be missing but, if it is
+    // there, must be one the user lets us write.
+    virtual StorageResult<std::unique_ptr<ScoreFileWriter>> replace(const std::string& path) = 0;
 };
 
 } // namespace saihan

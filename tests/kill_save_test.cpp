@@ -95,7 +95,7 @@ TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
         ASSERT_LE(files, 2) << "kill " << kill << ": one stray at most beside score.dat";
         strays += static_cast<int>(files - 1);
         FolderStorage next;
-        ASSERT_EQ(next.claimFolder(folder.path().string()), FolderClaim::Claimed);
+        ASSERT_EQ(claimOf(next.claimFolder(folder.path().string())), "claimed");
         ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                                 std::filesystem::directory_iterator()),
                   1)

@@ -205,7 +205,7 @@ protected:
         if (first_ == 0) {
             ::close(release_[1]);
             FolderStorage first;
-            const bool claimed = first.claimFolder(folder.path().string()) == FolderClaim::Claimed;
+            const bool claimed = claimOf(first.claimFolder(folder.path().string())) == "claimed";
             static_cast<void>(::write(ready[1], claimed ? "y" : "n", 1));
             char ignored;
             static_cast<void>(::read(release_[0], &ignored, 1));
@@ -238,7 +238,7 @@ protected:
 
 TEST_F(SecondCopy, IsRefusedAtStartUpAndTouchesNothingTheFirstIsWriting)
 {
-    const fs::path inProgress = folder.path() / "score.dat.Ab3xYz";
+    const fs::path inProgress = folder.path() / ".score.dat.saihan-Ab3xYz.tmp";
     writeFile(inProgress, " 12 ab");
     ScoreTable table;
     EXPECT_THROW(Load(table, storage, toolkit), ProgramEnded);
@@ -251,14 +251,15 @@ TEST_F(SecondCopy, IsRefusedAtStartUpAndTouchesNothingTheFirstIsWriting)
 
 TEST_F(SecondCopy, StartsOnceTheFirstHasEndedAndClearsWhatItsSavesLeft)
 {
-    const fs::path strays[] = {folder.path() / "score.dat.Ab3xYz", folder.path() / "score.dat.000000"};
-    const fs::path kept[] = {folder.path() / "score.dat.toolong7", folder.path() / "score.dat.ab-cde",
-                             folder.path() / "other.dat.Ab3xYz", folder.path() / "score.dat.bak"};
+    const fs::path strays[] = {folder.path() / ".score.dat.saihan-Ab3xYz.tmp",
+                               folder.path() / ".score.dat.saihan-000000.tmp"};
+    const fs::path kept[] = {folder.path() / "score.dat.Ab3xYz", folder.path() / "score.dat.backup",
+                             folder.path() / ".other.dat.saihan-Ab3xYz.tmp", folder.path() / "score.dat.bak"};
     for (const fs::path& path : strays)
         writeFile(path, " 1 a");
     for (const fs::path& path : kept)
         writeFile(path, "mine");
-    fs::create_directory(folder.path() / "score.dat.Folder");
+    fs::create_directory(folder.path() / ".score.dat.saihan-Folder.tmp");
     endFirst();
     ScoreTable table;
     Load(table, storage, toolkit);
@@ -268,7 +269,7 @@ TEST_F(SecondCopy, StartsOnceTheFirstHasEndedAndClearsWhatItsSavesLeft)
         EXPECT_FALSE(fs::exists(path)) << path;
     for (const fs::path& path : kept)
         EXPECT_EQ(readFile(path), "mine") << path;
-    EXPECT_TRUE(fs::is_directory(folder.path() / "score.dat.Folder"));
+    EXPECT_TRUE(fs::is_directory(folder.path() / ".score.dat.saihan-Folder.tmp"));
 }
 
 struct FolderCase {

@@ -56,6 +56,14 @@ ScoreTable tableOf(std::array<std::int32_t, 5> scores, std::array<const char*, 5
     return table;
 }
 
+// Files a player may keep beside the table, which are never the program's.
+const char* const kPlayersFiles[] = {
+    "score.dat.backup", "score.dat.bak001", "score.dat.BACKUP", "score.dat.201226", "score.dat.Ab3xYz",
+    "score.dat.old",    "score.dat.orig",   "score.dat.txt",    ".score.dat.saihan-Ab3xYz",
+    ".score.dat.saihan-Ab3xY.tmp", ".score.dat.saihan-Ab3x-z.tmp", "score.dat.saihan-Ab3xYz.tmp",
+    ".other.dat.saihan-Ab3xYz.tmp",
+};
+
 class ScoreFileTest : public ::testing::Test {
 protected:
     ScoreFileTest() { storage.folder = bytesOf(folder.path()); }
@@ -257,8 +265,9 @@ TEST_F(ScoreFileTest, AHugeFileIsReadOnlyAsFarAsTheCap)
         out << records;
     }
     fs::resize_file(folder.scoreFile(), kHugeFile); // zeros after the record
-    const FileRead read = storage.read(bytesOf(folder.scoreFile()), kScoreFileReadLimit);
-    EXPECT_EQ(read.bytes.size(), kScoreFileReadLimit);
+    const auto read = storage.read(bytesOf(folder.scoreFile()), kScoreFileReadLimit);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->size(), kScoreFileReadLimit);
     ScoreTable table;
     Load(table, storage, toolkit);
     EXPECT_EQ(table.HighScores(0), 8);
@@ -267,22 +276,20 @@ TEST_F(ScoreFileTest, AHugeFileIsReadOnlyAsFarAsTheCap)
 
 TEST_F(ScoreFileTest, AClaimedFolderIsRefusedToASecondClaimAndClearedOfStaleSaves)
 {
-    const fs::path stale = folder.path() / "score.dat.Ab3xYz";
-    const fs::path kept[] = {folder.path() / "score.dat.bak", folder.path() / "score.dat.ab-cde",
-                             folder.path() / "other.dat.Ab3xYz"};
+    const fs::path stale = folder.path() / ".score.dat.saihan-Ab3xYz.tmp";
     writeFile(stale, " 12 ab");
-    for (const fs::path& path : kept)
-        writeFile(path, "mine");
-    EXPECT_EQ(storage.claimFolder(storage.folder), FolderClaim::Claimed);
+    for (const char* name : kPlayersFiles)
+        writeFile(folder.path() / name, "mine");
+    EXPECT_EQ(claimOf(storage.claimFolder(storage.folder)), "claimed");
     EXPECT_FALSE(fs::exists(stale)) << "left by a killed save";
-    for (const fs::path& path : kept)
-        EXPECT_EQ(readFile(path), "mine") << path;
-    EXPECT_EQ(storage.claimFolder(storage.folder), FolderClaim::Claimed) << "the holder may ask again";
+    for (const char* name : kPlayersFiles)
+        EXPECT_EQ(readFile(folder.path() / name), "mine") << name;
+    EXPECT_EQ(claimOf(storage.claimFolder(storage.folder)), "claimed") << "the holder may ask again";
 
     FolderStorage second;
-    EXPECT_EQ(second.claimFolder(storage.folder), FolderClaim::HeldByAnother);
+    EXPECT_EQ(claimOf(second.claimFolder(storage.folder)), "held by another");
     TempFolder elsewhere;
-    EXPECT_EQ(second.claimFolder(bytesOf(elsewhere.path())), FolderClaim::Claimed) << "other folders are free";
+    EXPECT_EQ(claimOf(second.claimFolder(bytesOf(elsewhere.path()))), "claimed") << "other folders are free";
 }
 
 struct OpenFailure {

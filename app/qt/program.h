@@ -4,7 +4,7 @@
 #include "game/game.h"
 #include "scores/score_table.h"
 #include "ui/qt/main_window.h"
-#include "ui/qt/posix_score_storage.h"
+#include "storage/posix/posix_score_storage.h"
 #include "ui/qt/qt_toolkit.h"
 
 namespace saihan {

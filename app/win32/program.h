@@ -4,7 +4,7 @@
 #include "game/game.h"
 #include "scores/score_table.h"
 #include "ui/win32/main_form.h"
-#include "ui/win32/win32_score_storage.h"
+#include "storage/win32/win32_score_storage.h"
 #include "ui/win32/win32_toolkit.h"
 
 namespace saihan {

@@ -1,10 +1,10 @@
 #pragma once
 
 #ifdef _WIN32
-#include "ui/win32/system_text.h"
-#include "ui/win32/win32_score_storage.h"
+#include "win32_text/system_text.h"
+#include "storage/win32/win32_score_storage.h"
 #else
-#include "ui/qt/posix_score_storage.h"
+#include "storage/posix/posix_score_storage.h"
 #endif
 
 #include <string>
@@ -20,14 +20,30 @@ using PlatformStorage = PosixScoreStorage;
 // The platform's real storage, with the program's folder set by the test.
 class FolderStorage final : public PlatformStorage {
 public:
-    std::string programFolder(std::string& error) override
+    StorageResult<std::string> programFolder() override
     {
         if (folder.empty())
-            error = "no folder";
+            return StorageError{"no folder"};
         return folder;
     }
 
     std::string folder;
 };
+
+// "claimed", "held by another", "unavailable", or the error's text.
+inline std::string claimOf(const StorageResult<FolderClaim>& claim)
+{
+    if (!claim)
+        return claim.error();
+    switch (*claim) {
+    case FolderClaim::Claimed:
+        return "claimed";
+    case FolderClaim::HeldByAnother:
+        return "held by another";
+    case FolderClaim::Unavailable:
+        return "unavailable";
+    }
+    return "?";
+}
 
 } // namespace saihan::test

@@ -1,15 +1,14 @@
 // Prints the program folder as the game finds it, "folder:" and its bytes, or
 // "error:" and the system's text.
-#include "ui/qt/posix_score_storage.h"
+#include "storage/posix/posix_score_storage.h"
 
 #include <cstdio>
 
 int main()
 {
     saihan::PosixScoreStorage storage;
-    std::string error;
-    const std::string folder = storage.programFolder(error);
-    const std::string line = folder.empty() ? "error:" + error : "folder:" + folder;
+    const auto folder = storage.programFolder();
+    const std::string line = folder ? "folder:" + *folder : "error:" + folder.error();
     std::fwrite(line.data(), 1, line.size(), stdout);
-    return folder.empty() ? 1 : 0;
+    return folder ? 0 : 1;
 }

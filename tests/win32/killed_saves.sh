@@ -36,7 +36,7 @@ for kill in $(seq "$kills"); do
   sleep 0.2
   [[ -s $work/score.dat ]] || fail "kill $kill: score.dat is missing or empty"
   whole_table "$work/score.dat" || fail "kill $kill: score.dat is not one whole table: $(od -c "$work/score.dat" | head)"
-  for stray in "$work"/score.dat.*; do
+  for stray in "$work"/.score.dat.saihan-*.tmp; do
     [[ -e $stray ]] || continue
     strays=$((strays + 1))
     rm -f "$stray"

@@ -8,7 +8,7 @@
 #include "ui/win32/labels.h"
 #include "ui/win32/main_form.h"
 #include "ui/win32/message_pump.h"
-#include "ui/win32/system_text.h"
+#include "win32_text/system_text.h"
 #include "ui/win32/win32_toolkit.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "ui/win32/form_window.h"
 #include "ui/win32/labels.h"
 #include "ui/win32/message_pump.h"
-#include "ui/win32/system_text.h"
+#include "win32_text/system_text.h"
 
 namespace saihan {
 

@@ -9,7 +9,7 @@
 #include "ui/win32/high_score_form.h"
 #include "ui/win32/labels.h"
 #include "ui/win32/resources.h"
-#include "ui/win32/system_text.h"
+#include "win32_text/system_text.h"
 
 #include <commctrl.h>
 

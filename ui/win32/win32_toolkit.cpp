@@ -4,7 +4,7 @@
 #include "ui/win32/labels.h"
 #include "ui/win32/main_form.h"
 #include "ui/win32/message_pump.h"
-#include "ui/win32/system_text.h"
+#include "win32_text/system_text.h"
 
 #include <commctrl.h>
 

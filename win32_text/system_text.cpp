@@ -1,4 +1,4 @@
-#include "ui/win32/system_text.h"
+#include "win32_text/system_text.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
-#include "ui/win32/win32_score_storage.h"
+#include "storage/win32/win32_score_storage.h"
 
 #include "scores/score_file.h"
-#include "scores/temporary_name.h"
-#include "ui/win32/system_text.h"
+#include "storage/temporary_name.h"
+#include "win32_text/system_text.h"
 
 #include <windows.h>
 
