@@ -2,7 +2,7 @@
 # packages and builds. Sourced, not run.
 
 saihan_packages=(cmake make g++ qt6-base-dev qt6-wayland libgtest-dev libgmock-dev fonts-ipafont-gothic)
-saihan_test_packages=(xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev weston xwayland)
+saihan_test_packages=(acl xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev weston xwayland)
 # Installed without recommends: wine's would bring much more.
 saihan_windows_packages=(g++-mingw-w64-x86-64 wine64 wine fonts-wine)
 

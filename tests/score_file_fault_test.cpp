@@ -56,6 +56,8 @@ namespace saihan::test {
 namespace fs = std::filesystem;
 
 const std::string kOldTable = " 9 hnyeee\r\n 4 dddddd\r\n 0 \r\n 0 \r\n 0 \r\n";
+// Shorter than the new table, so a failed write in place must cut it back.
+const std::string kShortOldTable = "-1 aaaaaa\r\n-2 bbbbbb\r\n";
 
 ScoreTable newTable()
 {
@@ -70,6 +72,7 @@ struct Fault {
     std::string_view call;
     int error;
     bool inPlace; // the folder takes no new files, so score.dat is written over
+    const std::string& oldTable = kOldTable;
 };
 
 class FaultTest : public ::testing::TestWithParam<Fault> {};
@@ -77,7 +80,7 @@ class FaultTest : public ::testing::TestWithParam<Fault> {};
 TEST_P(FaultTest, ShowsTheSystemsTextAndLeavesTheOldFileByteForByte)
 {
     TempFolder folder;
-    folder.write(kOldTable);
+    folder.write(GetParam().oldTable);
     FolderStorage storage;
     storage.folder = folder.path().string();
     if (GetParam().inPlace && ::geteuid() == 0) {
@@ -101,7 +104,7 @@ TEST_P(FaultTest, ShowsTheSystemsTextAndLeavesTheOldFileByteForByte)
     fs::permissions(folder.path(), fs::perms::owner_all);
     EXPECT_EQ(child.status, 0);
     EXPECT_EQ(child.output, std::string("エラー:") + std::strerror(GetParam().error));
-    EXPECT_EQ(folder.read(), kOldTable);
+    EXPECT_EQ(folder.read(), GetParam().oldTable);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
         << "nothing left beside score.dat";
 }
@@ -112,7 +115,44 @@ INSTANTIATE_TEST_SUITE_P(Calls, FaultTest,
                                            Fault{"RenameOverTheOld", "renameat", EIO, false},
                                            Fault{"RenameOutOfSpace", "renameat", ENOSPC, false},
                                            Fault{"InPlaceWrite", "pwrite", EIO, true},
-                                           Fault{"InPlaceSync", "fsync", EIO, true}),
+                                           Fault{"InPlaceSync", "fsync", EIO, true},
+                                           Fault{"InPlaceWriteOverAShorterTable", "pwrite", EIO, true, kShortOldTable},
+                                           Fault{"InPlaceSyncOverAShorterTable", "fsync", EIO, true, kShortOldTable}),
+                         caseName);
+
+struct RefusedRename {
+    const char* name;
+    int error;
+};
+
+class RefusedRenameTest : public ::testing::TestWithParam<RefusedRename> {};
+
+// A sticky folder, a file mounted over or one on another file system: the
+// rename is refused, but the file itself takes the table.
+TEST_P(RefusedRenameTest, WritesTheTableInPlaceAndLeavesNothingBeside)
+{
+    TempFolder folder;
+    folder.write(kShortOldTable);
+    FolderStorage storage;
+    storage.folder = folder.path().string();
+    const ChildResult child = inChild([&](std::string& out) {
+        FakeToolkit toolkit;
+        armedCall = "renameat";
+        armedError = GetParam().error;
+        Save(newTable(), storage, toolkit);
+        out = armedCall.empty() ? "" : "the call was never made; ";
+        for (const auto& message : toolkit.messages)
+            out += message.first + ":" + message.second;
+    });
+    EXPECT_EQ(child.status, 0);
+    EXPECT_EQ(child.output, "");
+    EXPECT_EQ(folder.read(), " 120 abcdbm\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, RefusedRenameTest,
+                         ::testing::Values(RefusedRename{"Busy", EBUSY}, RefusedRename{"NotPermitted", EPERM},
+                                           RefusedRename{"CrossDevice", EXDEV}),
                          caseName);
 
 } // namespace saihan::test

@@ -46,22 +46,36 @@ ChildResult forkWithPipe(const std::function<int(int output)>& body)
     return collect(child, pipeFds[0]);
 }
 
-} // namespace
-
-ChildResult inChild(const std::function<void(std::string& out)>& body, bool unprivileged)
+// Runs `body` in a child, as `user` if one is given and the test is root.
+ChildResult runAs(const User* user, const std::function<void(std::string& out)>& body)
 {
     return forkWithPipe([&](int output) {
-        if (unprivileged && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            return 100;
+        if (user && ::geteuid() == 0) {
+            const std::vector<gid_t> groups(user->groups.begin(), user->groups.end());
+            if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(user->gid) != 0 ||
+                ::setuid(user->uid) != 0)
+                return 100;
+        }
         std::string out;
         body(out);
         return ::write(output, out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 101;
     });
 }
 
+} // namespace
+
+ChildResult inChild(const std::function<void(std::string& out)>& body, bool unprivileged)
+{
+    return unprivileged ? asUser({kNobody, kNobody, {}}, body) : runAs(nullptr, body);
+}
+
+ChildResult asUser(const User& user, const std::function<void(std::string& out)>& body)
+{
+    return runAs(&user, body);
+}
+
 ChildResult runProgram(const std::string& program, const std::vector<std::string>& steps,
-                       const std::function<void()>& prepare)
+                       const std::function<void()>& prepare, const std::vector<std::string>& arguments)
 {
     return forkWithPipe([&](int output) {
         ::dup2(output, STDOUT_FILENO);
@@ -72,7 +86,11 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
         }
         if (prepare)
             prepare();
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
         return 103;
     });
 }

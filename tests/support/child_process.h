@@ -9,6 +9,13 @@ namespace saihan::test {
 // The user that unprivileged children run as when the test runs as root.
 inline constexpr unsigned kNobody = 65534;
 
+// Who a child of root becomes: a user id, a group id and further groups.
+struct User {
+    unsigned uid;
+    unsigned gid;
+    std::vector<unsigned> groups;
+};
+
 struct ChildResult {
     int status = -1; // the exit status, or -1 if the child did not exit
     std::string output;
@@ -19,11 +26,14 @@ struct ChildResult {
 // file permissions bind it as they bind a player.
 ChildResult inChild(const std::function<void(std::string& out)>& body, bool unprivileged = false);
 
+// The same, with a child of root becoming `user` first.
+ChildResult asUser(const User& user, const std::function<void(std::string& out)>& body);
+
 // Runs `program` in a child that first walks into each of `steps` in turn,
 // making the folders it lacks, then runs `prepare`; returns what the program
 // wrote to its standard output. Step by step, a folder can lie deeper than any
 // single path may name.
 ChildResult runProgram(const std::string& program, const std::vector<std::string>& steps,
-                       const std::function<void()>& prepare = {});
+                       const std::function<void()>& prepare = {}, const std::vector<std::string>& arguments = {});
 
 } // namespace saihan::test
