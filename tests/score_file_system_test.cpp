@@ -18,6 +18,8 @@
 #include <cstring>
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -272,11 +274,131 @@ TEST_F(SecondCopy, StartsOnceTheFirstHasEndedAndClearsWhatItsSavesLeft)
     EXPECT_TRUE(fs::is_directory(folder.path() / ".score.dat.saihan-Folder.tmp"));
 }
 
+// However little the folder lets its player do, a second copy is kept out,
+// before the first one's save and after it.
+struct LockCase {
+    const char* name;
+    unsigned folderMode;
+    std::vector<std::string> madeBeside; // what taking the lock leaves in the folder
+};
+
+class FolderLockTest : public ::testing::TestWithParam<LockCase> {};
+
+TEST_P(FolderLockTest, KeepsASecondCopyOutWhateverTheFolderLetsItsPlayerDo)
+{
+    TempFolder folder;
+    folder.write(kOldTable);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.path().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(folder.scoreFile().c_str(), kNobody, kNobody), 0);
+    }
+    ::chmod(folder.path().c_str(), GetParam().folderMode);
+    const ChildResult child = inChild(
+        [&](std::string& out) {
+            FolderStorage first, second;
+            first.folder = folder.path().string();
+            out = claimOf(first.claimFolder(first.folder));
+            // A save may rename a new file over score.dat; the lock stays.
+            FakeToolkit toolkit;
+            Save(newTable(), first, toolkit);
+            for (const auto& message : toolkit.messages)
+                out += ", " + message.second;
+            out += ", " + claimOf(second.claimFolder(first.folder));
+        },
+        true);
+    ::chmod(folder.path().c_str(), 0700);
+    EXPECT_EQ(child.output, "claimed, held by another");
+    std::vector<std::string> beside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+        if (entry.path().filename() != "score.dat")
+            beside.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(beside, GetParam().madeBeside);
+    EXPECT_EQ(folder.read(), kNewTable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FolderLockTest,
+                         ::testing::Values(LockCase{"Open", 0700, {}}, LockCase{"ClosedToNewFiles", 0500, {}},
+                                           LockCase{"WritableButNotListable", 0300, {".score.dat.saihan.lock"}},
+                                           LockCase{"EnterOnly", 0100, {}}),
+                         caseName);
+
+TEST(StaleTemporaries, AreClearedBesideALinksTargetTooButNeverWhileASaveHoldsThem)
+{
+    TempFolder folder, elsewhere;
+    folder.write("");
+    writeFile(elsewhere.path() / "real.dat", kOldTable);
+    fs::remove(folder.scoreFile());
+    fs::create_symlink(elsewhere.path() / "real.dat", folder.scoreFile());
+    const fs::path stale = elsewhere.path() / ".real.dat.saihan-Ab3xYz.tmp";
+    const fs::path saving = elsewhere.path() / ".real.dat.saihan-Cd4eFg.tmp";
+    const fs::path kept[] = {elsewhere.path() / "real.dat.backup", elsewhere.path() / ".score.dat.saihan-Ab3xYz.tmp",
+                             elsewhere.path() / "real.dat.Ab3xYz"};
+    writeFile(stale, " 1 a");
+    writeFile(saving, " 2 b");
+    for (const fs::path& path : kept)
+        writeFile(path, "mine");
+    const int held = ::open(saving.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0) << "as a save in progress holds its file";
+
+    FolderStorage storage;
+    storage.folder = folder.path().string();
+    EXPECT_EQ(claimOf(storage.claimFolder(storage.folder)), "claimed");
+    ::close(held);
+    EXPECT_FALSE(fs::exists(stale)) << "left by a killed save through the link";
+    EXPECT_TRUE(fs::exists(saving)) << "another copy's save in progress";
+    for (const fs::path& path : kept)
+        EXPECT_EQ(readFile(path), "mine") << path;
+    EXPECT_EQ(readFile(elsewhere.path() / "real.dat"), kOldTable);
+    EXPECT_TRUE(fs::is_symlink(folder.scoreFile()));
+}
+
+TEST(StaleTemporaries, ATableKeptUnderABackupNameBehindTheLinkIsLoaded)
+{
+    TempFolder folder;
+    writeFile(folder.path() / "score.dat.backup", kOldTable);
+    fs::create_symlink("score.dat.backup", folder.scoreFile());
+    FolderStorage storage;
+    storage.folder = folder.path().string();
+    FakeToolkit toolkit;
+    ScoreTable table;
+    Load(table, storage, toolkit);
+    EXPECT_TRUE(toolkit.messages.empty());
+    EXPECT_EQ(table.HighScores(0), 9);
+    EXPECT_EQ(readFile(folder.path() / "score.dat.backup"), kOldTable);
+}
+
+TEST(StaleTemporaries, ALinkNamedAsOneIsNeverFollowedNorRemoved)
+{
+    TempFolder folder, elsewhere;
+    folder.write(kOldTable);
+    writeFile(elsewhere.path() / "precious", "mine");
+    const fs::path link = folder.path() / ".score.dat.saihan-Ab3xYz.tmp";
+    fs::create_symlink(elsewhere.path() / "precious", link);
+    FolderStorage storage;
+    storage.folder = folder.path().string();
+    EXPECT_EQ(claimOf(storage.claimFolder(storage.folder)), "claimed");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(elsewhere.path() / "precious"), "mine");
+}
+
 struct FolderCase {
     const char* name;
     std::vector<std::string> steps; // below a fresh folder
     int status;
+    bool throughTheLoader = false; // started as "ld.so ./probe"
 };
+
+// The dynamic loader that the probe names, as a user may start it by hand.
+std::string loaderOf(const std::string& program)
+{
+    const std::string bytes = readFile(program);
+    for (const char* loader : {"/lib64/ld-linux-x86-64.so.2", "/lib/ld-linux-aarch64.so.1", "/lib/ld-linux.so.2"}) {
+        if (bytes.find(loader) != std::string::npos && fs::exists(loader))
+            return loader;
+    }
+    return {};
+}
 
 class ProgramFolder : public ::testing::TestWithParam<FolderCase> {};
 
@@ -286,10 +408,15 @@ TEST_P(ProgramFolder, IsTheFoldersOwnBytesOrAnErrorNeverAnotherFolder)
     const std::string probe = readFile(SAIHAN_PROGRAM_FOLDER_PROBE);
     std::vector<std::string> steps{base.path().string()};
     steps.insert(steps.end(), GetParam().steps.begin(), GetParam().steps.end());
-    const ChildResult run = runProgram("./probe", steps, [&] {
+    const std::string loader = loaderOf(SAIHAN_PROGRAM_FOLDER_PROBE);
+    if (GetParam().throughTheLoader && loader.empty())
+        GTEST_SKIP() << "no known dynamic loader named in the probe";
+    const auto prepare = [&] {
         writeFile("probe", probe);
         ::chmod("probe", 0755);
-    });
+    };
+    const ChildResult run = GetParam().throughTheLoader ? runProgram(loader, steps, prepare, {"./probe"})
+                                                        : runProgram("./probe", steps, prepare);
     EXPECT_EQ(run.status, GetParam().status) << run.output;
     if (GetParam().status == 0) {
         std::string expected = base.path().string();
@@ -309,6 +436,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, ProgramFolder,
                          ::testing::Values(FolderCase{"Plain", {"saihan"}, 0},
                                            FolderCase{"NotUtf8", {"caf\xe9"}, 0},
                                            FolderCase{"Japanese", {"彩判のフォルダー"}, 0},
+                                           FolderCase{"StartedThroughTheLoader", {"saihan"}, 0, true},
                                            FolderCase{"PathOfMoreThan4096Bytes", kDeep, 1}),
                          caseName);
 

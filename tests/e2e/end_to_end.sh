@@ -87,6 +87,22 @@ echo "game scored $score with $right right answers"
 choose_from_menu "$wid" x 2>/dev/null || true
 ended_within 5 0 || fail "終了(&X) did not end the program cleanly"
 
+# --- Started without a standard error, or through the dynamic loader --------
+# With no standard error the display's socket would take its number and Qt's
+# warnings would be written into it. Through ld.so the program still finds
+# its own folder, not the loader's.
+loader=$(readelf -l "$program" | sed -n 's/.*interpreter: \(.*\)]$/\1/p')
+for start in "without a standard error" "through $loader"; do
+  case $start in
+    without*) (unset XDG_RUNTIME_DIR; exec "$game/saihan" 2>&-) & ;;
+    *) "$loader" "$game/saihan" 2>>"$work/game.log" & ;;
+  esac
+  gpid=$!
+  wid=$(window_of 彩判 "$gpid") || fail "started $start: no main window"
+  choose_from_menu "$wid" x 2>/dev/null || true
+  ended_within 5 0 || fail "started $start: 終了(&X) did not end the program cleanly"
+done
+
 # --- No display -------------------------------------------------------------
 for no_display in "env -u DISPLAY" "env DISPLAY=:$((xvfb_display + 1000))"; do
   status=0
