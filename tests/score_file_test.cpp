@@ -14,7 +14,11 @@
 #include <fstream>
 #include <limits>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <algorithm>
+#else
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -144,6 +148,88 @@ TEST_F(ScoreFileTest, AnOddFolderNameKeepsItsBytes)
     EXPECT_EQ(loaded, saved);
     EXPECT_TRUE(toolkit.messages.empty());
 }
+
+TEST_F(ScoreFileTest, AHardLinkedFileStaysOneFileUnderEveryName)
+{
+    folder.write(" 3 aaaaaa\r\n");
+    const fs::path otherName = folder.path() / "other-name.dat";
+    fs::create_hard_link(folder.scoreFile(), otherName);
+    Save(tableOf({9, 3, 0, 0, 0}, {"bbbbbb", "aaaaaa", "", "", ""}), storage, toolkit);
+    EXPECT_TRUE(toolkit.messages.empty());
+    EXPECT_EQ(readFile(otherName), " 9 bbbbbb\r\n 3 aaaaaa\r\n 0 \r\n 0 \r\n 0 \r\n");
+    EXPECT_TRUE(fs::equivalent(otherName, folder.scoreFile()));
+}
+
+TEST_F(ScoreFileTest, ASaveInProgressKeepsItsFileFromAnotherCopysCleanUp)
+{
+    folder.write(" 3 aaaaaa\r\n");
+    auto writer = storage.replace(bytesOf(folder.scoreFile()));
+    ASSERT_TRUE(writer) << writer.error();
+    FolderStorage another;
+    EXPECT_EQ(claimOf(another.claimFolder(storage.folder)), "claimed");
+    (*writer)->write(scoreLine(9, "bbbbbb"));
+    const auto committed = (*writer)->commit();
+    EXPECT_TRUE(committed) << committed.error();
+    EXPECT_EQ(folder.read(), " 9 bbbbbb\r\n");
+}
+
+#ifdef _WIN32
+TEST_F(ScoreFileTest, AReadOnlyFileIsNotReplaced)
+{
+    folder.write(" 3 aaaaaa\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(folder.scoreFile().c_str(), FILE_ATTRIBUTE_READONLY));
+    Save(tableOf({9, 3, 0, 0, 0}, {"bbbbbb", "aaaaaa", "", "", ""}), storage, toolkit);
+    ::SetFileAttributesW(folder.scoreFile().c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(toolkit.messages.size(), 1u);
+    EXPECT_EQ(toolkit.messages[0].second, systemText(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(folder.read(), " 3 aaaaaa\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ScoreFileTest, AReplacementKeepsTheOldFilesHiddenAttribute)
+{
+    folder.write(" 3 aaaaaa\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(folder.scoreFile().c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    Save(ScoreTable{}, storage, toolkit);
+    EXPECT_TRUE(toolkit.messages.empty());
+    EXPECT_TRUE(::GetFileAttributesW(folder.scoreFile().c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+TEST_F(ScoreFileTest, AFileAnotherProgramHoldsOpenTakesTheTableInPlace)
+{
+    folder.write(" 3 aaaaaa\r\n");
+    const HANDLE held = ::CreateFileW(folder.scoreFile().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Save(tableOf({9, 3, 0, 0, 0}, {"bbbbbb", "aaaaaa", "", "", ""}), storage, toolkit);
+    ::CloseHandle(held);
+    EXPECT_TRUE(toolkit.messages.empty()) << toolkit.messages[0].second;
+    EXPECT_EQ(folder.read(), " 9 bbbbbb\r\n 3 aaaaaa\r\n 0 \r\n 0 \r\n 0 \r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+// Wine maps the whole Unix file system to Z:, so the same folder has a second
+// name there; on Windows the same holds for subst drives, short names,
+// junctions and shares.
+TEST_F(ScoreFileTest, TheFolderReachedByAnotherNameIsHeldToo)
+{
+    using UnixName = char*(__cdecl*)(const wchar_t*);
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    if (!unixName)
+        GTEST_SKIP() << "not under wine, whose Z: drive gives a second name";
+    char* unix = unixName(folder.path().c_str());
+    ASSERT_NE(unix, nullptr);
+    std::string alias = std::string("Z:") + unix;
+    ::HeapFree(::GetProcessHeap(), 0, unix);
+    std::replace(alias.begin(), alias.end(), '/', '\\');
+    ASSERT_TRUE(fs::is_directory(fs::u8path(alias))) << alias;
+
+    EXPECT_EQ(claimOf(storage.claimFolder(storage.folder)), "claimed");
+    FolderStorage second;
+    EXPECT_EQ(claimOf(second.claimFolder(alias)), "held by another") << alias;
+}
+#endif
 
 #ifndef _WIN32
 TEST_F(ScoreFileTest, ALinkToARegularFileStaysALinkAndItsFileIsReplaced)

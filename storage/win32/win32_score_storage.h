@@ -1,29 +1,25 @@
 #pragma once
 
 #include "scores/score_storage.h"
+#include "storage/win32/win32_folder_lock.h"
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace saihan {
 
-// The score file through the wide-character API. A replacement is written to
-// a temporary file beside the old one, flushed and moved over it.
+// The score file through the wide-character API. A replacement keeps what the
+// old file had: its names, its read-only protection and its attributes.
 class Win32ScoreStorage : public ScoreStorage {
 public:
-    Win32ScoreStorage();
-    ~Win32ScoreStorage() override;
-
-    std::string programFolder(std::string& error) override;
+    StorageResult<std::string> programFolder() override;
     char pathSeparator() const override { return '\\'; }
-    FolderClaim claimFolder(const std::string& folder) override;
-    FileRead read(const std::string& path, std::size_t limit) override;
-    std::unique_ptr<ScoreFileWriter> replace(const std::string& path, std::string& error) override;
+    StorageResult<FolderClaim> claimFolder(const std::string& folder) override;
+    StorageResult<std::string> read(const std::string& path, std::size_t limit) override;
+    StorageResult<std::unique_ptr<ScoreFileWriter>> replace(const std::string& path) override;
 
 private:
-    std::string claimedFolder_;
-    void* folderLock_ = nullptr; // a named mutex while a folder is claimed
+    Win32FolderLock folderLock_;
 };
 
 } // namespace saihan
