@@ -58,15 +58,19 @@ start_game "$game"
 wid=$(window_of 彩判 "$gpid") || fail "no main window"
 client_origin "$wid"
 [[ $(xwininfo -id "$wid" | sed -n 's/.*Width: //p') -eq $((187 + 2 * left)) ]] || fail "odd frame"
-# A second copy in the same folder is refused while the first one runs.
-wine "$game/saihan.exe" >>"$work/game.log" 2>&1 </dev/null &
-second=$!
-box=$(window_of エラー "$second") || fail "no エラー box for a second copy in the same folder"
-import -window "$box" "$artefacts/win32-second-copy.png"
-press_closing "$box" Return
-status=0
-wait "$second" || status=$?
-[[ $status -eq 1 ]] || fail "the refused second copy ended with status $status, not 1"
+# A second copy in the same folder is refused while the first one runs, also
+# when it reaches the folder by another name.
+ln -s "$game" "$work/other-name"
+for folder in "$game" "$work/other-name"; do
+  wine "$folder/saihan.exe" >>"$work/game.log" 2>&1 </dev/null &
+  second=$!
+  box=$(window_of エラー "$second") || fail "no エラー box for a second copy in the same folder, as $folder"
+  import -window "$box" "$artefacts/win32-second-copy.png"
+  press_closing "$box" Return
+  status=0
+  wait "$second" || status=$?
+  [[ $status -eq 1 ]] || fail "the refused second copy as $folder ended with status $status, not 1"
+done
 sleep 0.5
 import -window "$wid" "$artefacts/win32-start.png"
 # Nothing but the background where the buttons and the bar wait.
