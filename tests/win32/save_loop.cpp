@@ -1,7 +1,8 @@
 // Saves numbered tables into the folder it is given, one after another, until
-// it is killed: the killed saves of tests/win32/killed_saves.sh. The table of
-// round r holds r, r - 1, ..., r - 4, so a file can be told from any other
-// and from a mix of two.
+// it is killed (tests/win32/killed_saves.sh) or has saved COUNT of them
+// (tests/win32/player_saves.sh). The table of round r holds r, r - 1, ...,
+// r - 4, so a file can be told from any other and from a mix of two.
+// Usage: save_loop FOLDER FIRST_ROUND [COUNT]
 #include "support/fake_toolkit.h"
 #include "support/folder_storage.h"
 
@@ -17,7 +18,9 @@ int main(int argc, char* argv[])
     saihan::test::FakeToolkit toolkit;
     saihan::test::FolderStorage storage;
     storage.folder = argv[1];
-    for (std::int32_t round = std::stoi(argv[2]);; ++round) {
+    const std::int32_t first = std::stoi(argv[2]);
+    const std::int32_t count = argc > 3 ? std::stoi(argv[3]) : -1;
+    for (std::int32_t round = first; count < 0 || round < first + count; ++round) {
         saihan::ScoreTable table;
         for (std::size_t n = 0; n < 5; ++n) {
             table.HighScores(n) = round - static_cast<std::int32_t>(n);
@@ -30,4 +33,5 @@ int main(int argc, char* argv[])
         }
         toolkit.log.clear();
     }
+    return 0;
 }

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Saves under wine as a player, not as root, in a wine prefix of the player's
+# own: there a folder can refuse new files, and a file can refuse writes.
+# Then the score file's own cases, as the player.
+# Usage: player_saves.sh SAVE_LOOP_EXE SCORE_FILE_TEST_EXE PREFIX_FOLDER
+set -euo pipefail
+loop=$1
+cases=$2
+home=$3/wine-player
+[[ $(id -u) -eq 0 ]] || { echo "needs root, to run wine as another user"; exit 77; }
+work=$(mktemp -d)
+trap 'as_player wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+chmod 755 "$work"
+install -m 644 "$loop" "$work/save_loop.exe"
+install -m 644 "$cases" "$work/score_file_test.exe"
+
+as_player() {
+  setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env HOME="$home" WINEPREFIX="$home/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8 "$@"
+}
+mkdir -p "$home"
+chown nobody:nogroup "$home"
+[[ -f $home/prefix/system.reg ]] || as_player wineboot -i >/dev/null 2>&1 </dev/null
+
+table_of() {  # ROUND
+  local n
+  for n in 0 1 2 3 4; do printf ' %d abcdef\r\n' $(($1 - n)); done
+}
+old=$' 7 kept\r\n'
+
+# CASE FOLDER_MODE FILE_MODE EXPECTED(saved|refused)
+check() {
+  local folder=$work/$1 status=0 expected
+  mkdir "$folder"
+  printf '%s' "$old" >"$folder/score.dat"
+  chown -R nobody:nogroup "$folder"
+  chmod "$3" "$folder/score.dat"
+  chmod "$2" "$folder"
+  as_player wine "$work/save_loop.exe" "$(winepath -w "$folder")" 100 1 >"$work/$1.log" 2>&1 </dev/null || status=$?
+  chmod 755 "$folder"
+  case $4 in
+    saved) expected=$(table_of 100; echo x); [[ $status -eq 0 ]] || fail "$1: the save failed: $(cat "$work/$1.log")" ;;
+    refused) expected="${old}x"; [[ $status -eq 1 && -s $work/$1.log ]] || fail "$1: no error for a refused save" ;;
+  esac
+  [[ "$(cat "$folder/score.dat"; echo x)" == "$expected" ]] || fail "$1: score.dat is $(od -c "$folder/score.dat" | head -3)"
+  [[ $(ls -A "$folder") == score.dat ]] || fail "$1: left beside score.dat: $(ls -A "$folder")"
+  echo "$1: $4 as a player"
+}
+
+check open-folder 755 644 saved
+check folder-closed-to-new-files 555 644 saved
+check folder-and-file-closed 555 444 refused
+check read-only-file 755 444 refused
+as_player wine "$work/score_file_test.exe" --gtest_brief=1 </dev/null || fail "the score file's cases as a player"
