@@ -19,6 +19,7 @@
 #include <fstream>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -47,64 +48,70 @@ long entriesIn(const fs::path& folder)
     return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
 }
 
-// A tmpfs of 64 KiB of its own, mounted over an empty folder.
-class SmallDisk {
-public:
-    SmallDisk() : mount_(parent_.path() / "disk")
-    {
-        fs::create_directory(mount_);
-        mounted_ = ::mount("saihan-test", mount_.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
-        if (!mounted_)
-            reason_ = std::strerror(errno);
+// Gives this process a mount namespace of its own, so that what it mounts
+// goes with it; a user without root gets one inside a user namespace of its
+// own. Returns why it could not, or "".
+std::string ownMountNamespace()
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (uid != 0) {
+        if (::unshare(CLONE_NEWUSER) != 0)
+            return std::string("no user namespace: ") + std::strerror(errno);
+        writeFile("/proc/self/setgroups", "deny");
+        writeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+        writeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
     }
-    ~SmallDisk()
-    {
-        if (mounted_)
-            ::umount2(mount_.c_str(), MNT_DETACH);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("no mount namespace: ") + std::strerror(errno);
+    return "";
+}
+
+// Writes until the file system says it is full.
+void fill(const fs::path& folder)
+{
+    std::ofstream filler(folder / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
     }
+}
 
-    bool mounted() const { return mounted_; }
-    const std::string& reason() const { return reason_; }
-    const fs::path& path() const { return mount_; }
-
-    // Writes until the file system says it is full.
-    void fill() const
-    {
-        std::ofstream filler(mount_ / "filler", std::ios::binary);
-        const std::string block(4096, 'f');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
-        }
-    }
-
-private:
-    TempFolder parent_;
-    fs::path mount_;
-    bool mounted_ = false;
-    std::string reason_;
-};
-
+// The save onto a really full tmpfs of 64 KiB runs in a child, whose mount
+// namespace takes the tmpfs away when it ends.
 TEST(FullDisk, SaveShowsTheErrorAndKeepsTheOldTableByteForByte)
 {
-    SmallDisk disk;
-    if (!disk.mounted())
-        GTEST_SKIP() << "cannot mount a small tmpfs here (" << disk.reason() << "); needs root";
-    writeFile(disk.path() / "score.dat", kOldTable);
-    disk.fill();
-    FakeToolkit toolkit;
-    FolderStorage storage;
-    storage.folder = disk.path().string();
-
-    Save(newTable(), storage, toolkit);
-    ASSERT_EQ(toolkit.messages.size(), 1u);
-    EXPECT_EQ(toolkit.messages[0].first, "エラー");
-    EXPECT_EQ(toolkit.messages[0].second, std::strerror(ENOSPC));
-    EXPECT_EQ(readFile(disk.path() / "score.dat"), kOldTable);
-    EXPECT_EQ(entriesIn(disk.path()), 2) << "score.dat and the filler, nothing left beside them";
-
-    fs::remove(disk.path() / "filler");
-    Save(newTable(), storage, toolkit);
-    EXPECT_EQ(toolkit.messages.size(), 1u) << "with room again the save goes through";
-    EXPECT_EQ(readFile(disk.path() / "score.dat"), kNewTable);
+    TempFolder disk;
+    const ChildResult child = inChild([&](std::string& out) {
+        if (const std::string why = ownMountNamespace(); !why.empty()) {
+            out = "skip:" + why;
+            return;
+        }
+        if (::mount("saihan-test", disk.path().c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
+            out = std::string("skip:cannot mount a small tmpfs: ") + std::strerror(errno);
+            return;
+        }
+        writeFile(disk.path() / "score.dat", kOldTable);
+        fill(disk.path());
+        FakeToolkit toolkit;
+        FolderStorage storage;
+        storage.folder = disk.path().string();
+        Save(newTable(), storage, toolkit);
+        for (const auto& message : toolkit.messages)
+            out += message.first + ":" + message.second + "\n";
+        out += readFile(disk.path() / "score.dat") == kOldTable ? "old table kept\n" : "old table lost\n";
+        out += std::to_string(entriesIn(disk.path())) + " entries\n";
+        fs::remove(disk.path() / "filler");
+        Save(newTable(), storage, toolkit);
+        out += toolkit.messages.size() == 1 ? "" : "a second box\n";
+        out += readFile(disk.path() / "score.dat") == kNewTable ? "new table saved with room again" : "not saved";
+    });
+    if (child.output.starts_with("skip:"))
+        GTEST_SKIP() << child.output.substr(5);
+    EXPECT_EQ(child.status, 0);
+    EXPECT_EQ(child.output, "エラー:" + std::string(std::strerror(ENOSPC)) +
+                                "\nold table kept\n2 entries\nnew table saved with room again")
+        << "2 entries: score.dat and the filler, nothing left beside them";
+    EXPECT_EQ(entriesIn(disk.path()), 0) << "the tmpfs went with the child";
 }
 
 // A folder and score file of kNobody's, so a child of root can be bound by

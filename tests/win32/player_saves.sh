@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Saves under wine as a player, not as root, in a wine prefix of the player's
 # own: there a folder can refuse new files, and a file can refuse writes.
-# Then the score file's own cases, as the player.
-# Usage: player_saves.sh SAVE_LOOP_EXE SCORE_FILE_TEST_EXE PREFIX_FOLDER
+# Then the score file's own cases, as the player. The prefix, 0.7 GB, is made
+# for the run and removed after it.
+# Usage: player_saves.sh SAVE_LOOP_EXE SCORE_FILE_TEST_EXE
 set -euo pipefail
 loop=$1
 cases=$2
-home=$3/wine-player
 [[ $(id -u) -eq 0 ]] || { echo "needs root, to run wine as another user"; exit 77; }
 work=$(mktemp -d)
-trap 'as_player wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'as_player wineserver -k 2>/dev/null; as_player wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 chmod 755 "$work"
+home=$work/home
 install -m 644 "$loop" "$work/save_loop.exe"
 install -m 644 "$cases" "$work/score_file_test.exe"
 
@@ -21,7 +22,7 @@ as_player() {
 }
 mkdir -p "$home"
 chown nobody:nogroup "$home"
-[[ -f $home/prefix/system.reg ]] || as_player wineboot -i >/dev/null 2>&1 </dev/null
+as_player wineboot -i >/dev/null 2>&1 </dev/null
 
 table_of() {  # ROUND
   local n
