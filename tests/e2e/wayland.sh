@@ -2,7 +2,8 @@
 # Plays a game of the real program in a Wayland session: weston, nested in a
 # private Xvfb so that xdotool can drive it, with XWayland. Clicks every part
 # of the window's title bar but its close button during the game, which must
-# go on to its end and save; then the close button ends the program.
+# go on to its end and save; then the close button ends the program. Then the
+# program as a native Wayland client, whose maximize button must not end it.
 # Usage: wayland.sh PROGRAM ARTEFACT_DIR
 set -euo pipefail
 program=$1
@@ -102,4 +103,28 @@ for _ in 1 2 3; do
   kill -0 "$gpid" 2>/dev/null || break
 done
 [[ -n $closed ]] || fail "the close button did not end the program cleanly"
+# --- A native Wayland client, with Qt's own title bar -------------------------
+# Its maximize button, clicked during a game, must leave the game going at the
+# window's own size: a fixed size kept against weston's maximized state is a
+# protocol error that ends the program.
+(cd "$game" && exec env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=saihan-test ./saihan 2>"$work/native.log") &
+gpid=$!
+sleep 2
+read -r left top width < <(frame_on_screen)
+[[ -n $width ]] || fail "cannot find the native window on weston's screen"
+[[ $width -eq 193 ]] || fail "the native window is $width pixels wide, not 193"
+click $((left + width / 2)) $((top + 100))
+DISPLAY=$outer xdo key alt+f
+sleep 0.4
+DISPLAY=$outer xdo key s
+sleep 2
+click $((left + width - 40)) $((top + 15))
+sleep 3
+DISPLAY=$outer import -window root "$artefacts/wayland-native-after-maximize.png"
+kill -0 "$gpid" 2>/dev/null || fail "the maximize button ended the native program: $(cat "$work/native.log")"
+read -r _ _ width < <(frame_on_screen)
+[[ $width -eq 193 ]] || fail "after the maximize button the native window is $width pixels wide, not 193"
+kill "$gpid"
+wait "$gpid" 2>/dev/null || true
+gpid=
 echo "wayland: passed"
