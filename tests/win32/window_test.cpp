@@ -15,6 +15,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -193,6 +194,54 @@ TEST_P(WindowsAtDpi, WordLabelShowsEveryStrokeInItsInk)
     }
 }
 
+// The pixels of a control as its window shows them now.
+std::vector<std::uint32_t> pixelsOf(HWND control)
+{
+    RECT client{};
+    ::GetClientRect(control, &client);
+    const HDC shown = ::GetDC(control);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const HBITMAP bitmap = ::CreateDIBSection(shown, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HDC copy = ::CreateCompatibleDC(shown);
+    const HGDIOBJ before = ::SelectObject(copy, bitmap);
+    ::BitBlt(copy, 0, 0, client.right, client.bottom, shown, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> pixels(first, first + client.right * client.bottom);
+    ::SelectObject(copy, before);
+    ::DeleteDC(copy);
+    ::DeleteObject(bitmap);
+    ::ReleaseDC(control, shown);
+    return pixels;
+}
+
+// From "9" to "30" the label widens; what it shows then must be what a fresh
+// painting of "30" shows, with nothing of the narrow painting left.
+TEST_P(WindowsAtDpi, Label3GrowingToTwoDigitsIsRepaintedWhole)
+{
+    const UINT dpi = GetParam();
+    MainForm form;
+    Win32Toolkit toolkit(form);
+    form.show(SW_SHOWNORMAL);
+    moveToDpi(form.hwnd(), dpi);
+    pump();
+    toolkit.setCaption(Label::Label3, "9");
+    pump();
+    ::UpdateWindow(form.hwnd());
+    toolkit.setCaption(Label::Label3, "30");
+    pump();
+    ::UpdateWindow(form.hwnd());
+    const std::vector<std::uint32_t> grown = pixelsOf(form.Label3);
+    ::RedrawWindow(form.Label3, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const std::vector<std::uint32_t> fresh = pixelsOf(form.Label3);
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_NE(std::count(fresh.begin(), fresh.end(), fresh.front()), static_cast<long>(fresh.size()))
+        << "\"30\" is drawn at all";
+    EXPECT_EQ(grown, fresh) << "stale pixels of the narrow label";
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, WindowsAtDpi, ::testing::ValuesIn(kDpis),
                          [](const auto& info) { return std::to_string(info.param) + "dpi"; });
 
@@ -246,13 +295,11 @@ TEST(MainForm, OnlyTheButtonsTakeTheKeyboardInTheirOrder)
         order.push_back(control);
         control = ::GetNextDlgTabItem(form.hwnd(), control, FALSE);
     }
-    ASSERT_GE(order.size(), 3u);
+    ASSERT_EQ(order.size(), 4u);
     EXPECT_EQ(order[0], form.Command1[0]);
     EXPECT_EQ(order[1], form.Command1[1]);
     EXPECT_EQ(order[2], form.Command1[2]);
-    if (order.size() > 3) {
-        EXPECT_EQ(order[3], form.Command1[0]); // and round again
-    }
+    EXPECT_EQ(order[3], form.Command1[0]) << "and round again, past nothing else";
 }
 
 TEST(Win32Toolkit, KeepsTheBarsValueExactlyAndShowsItRounded)
@@ -296,9 +343,8 @@ TEST(Win32Toolkit, CaptionsVisibilityAndMenuStates)
     for (int i = 0; i < 3; ++i)
         toolkit.setButtonVisible(i, true);
     EXPECT_TRUE(::IsWindowVisible(form.Command1[2]));
-    if (::GetActiveWindow() == form.hwnd()) {
-        EXPECT_EQ(::GetFocus(), form.Command1[0]) << "the first answer button does not take the keyboard";
-    }
+    ASSERT_EQ(::GetActiveWindow(), form.hwnd()) << "the form must be active for the focus to move";
+    EXPECT_EQ(::GetFocus(), form.Command1[0]) << "the first answer button does not take the keyboard";
 
     const HMENU file = ::GetSubMenu(form.menu, 0);
     toolkit.setMenuEnabled(MenuItem::mnuFileH, false);

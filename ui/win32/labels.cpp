@@ -51,6 +51,9 @@ void fitToCaption(HWND label)
     const RECT place = placeInParent(label);
     const SIZE extent = captionExtent(label);
     ::MoveWindow(label, place.left, place.top, extent.cx, extent.cy, TRUE);
+    // The caption was drawn centred in the old box when it was set; a move
+    // repaints only what it uncovers, which would keep part of that drawing.
+    ::InvalidateRect(label, nullptr, TRUE);
 }
 
 void growLeftToFit(HWND label)
