@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
 {
     const auto app = saihan::connectToDisplay(argc, argv);
     saihan::useJapaneseUiFont();
-    saihan::Program program;
+    saihan::QtProgram program;
     QuitAfterFirstPaint quit(program.form);
     program.startUp();
     return QApplication::exec();

@@ -93,7 +93,7 @@ public:
     std::vector<Clock::time_point> ticks;
 };
 
-void playOneGame(saihan::Program& program)
+void playOneGame(saihan::QtProgram& program)
 {
     TickClock timer1(program.form.Timer1);
     TickClock timer2(program.form.Timer2);
@@ -103,7 +103,7 @@ void playOneGame(saihan::Program& program)
     // the game's length runs to that tick's arrival, before Ending ranks and
     // saves.
     QObject::connect(&program.form.Timer2, &QTimer::timeout, [&] {
-        if (program.game.record().GameState != saihan::State::Over)
+        if (program.program.game().record().GameState != saihan::State::Over)
             return;
         const double gameMs = ms(timer2.ticks.back() - firstQuestion);
         std::printf("game_cpu_percent %.3f\n", 100.0 * (cpuMs() - cpuAtFirstQuestion) / gameMs);
@@ -124,17 +124,17 @@ void playOneGame(saihan::Program& program)
     QApplication::exec();
 }
 
-void answerQuestions(saihan::Program& program, int count)
+void answerQuestions(saihan::QtProgram& program, int count)
 {
     PaintClock painted(*program.form.Label1);
     QTimer::singleShot(100, [&] {
         program.form.mnuFileS->trigger();
         std::vector<double> latencies;
         while (static_cast<int>(latencies.size()) < count &&
-               program.game.record().GameState == saihan::State::Playing) {
+               program.program.game().record().GameState == saihan::State::Playing) {
             const QString word = program.form.Label1->text();
             const QColor ink = program.form.Label1->palette().color(QPalette::WindowText);
-            const int button = program.game.record().AnswerInk - 1;
+            const int button = program.program.game().record().AnswerInk - 1;
             const long paintsBefore = painted.paints;
             const Clock::time_point clicked = Clock::now();
             QTest::mouseClick(program.form.Command1[static_cast<std::size_t>(button)], Qt::LeftButton);
@@ -158,7 +158,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     saihan::useJapaneseUiFont();
-    saihan::Program program;
+    saihan::QtProgram program;
     const std::string mode = argc > 1 ? argv[1] : "game";
     program.startUp();
     if (mode == "game")

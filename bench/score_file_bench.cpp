@@ -1,6 +1,7 @@
 // Load and Save of a full score file, repeated in a temporary folder.
 #include "scores/score_file.h"
 #include "storage/posix/posix_score_storage.h"
+#include "system/system_calls.h"
 #include "ui/toolkit.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ public:
     void setForeColor(saihan::Label, saihan::Rgb) override {}
     void setButtonCaption(int, std::string_view) override {}
     void setButtonVisible(int, bool) override {}
+    void setButtonFocus(int) override {}
     void setBarValue(float) override {}
     float barValue() const override { return 0; }
     void setBarVisible(bool) override {}
@@ -33,9 +35,7 @@ public:
         std::fprintf(stderr, "error: %.*s\n", static_cast<int>(text.size()), text.data());
         std::exit(1);
     }
-    [[noreturn]] void endProgram(saihan::ExitStatus) override { std::exit(1); }
-    std::uint32_t timeGetTime() override { return 0; }
-    void Sleep(std::uint32_t) override {}
+    void showHighScoreForm() override {}
 };
 
 // The real storage in a folder of the bench's own.
@@ -57,6 +57,7 @@ int main(int argc, char* argv[])
     if (!::mkdtemp(pattern.data()))
         return 1;
     QuietToolkit toolkit;
+    saihan::StandardSystem system;
     BenchStorage storage(pattern);
     saihan::ScoreTable table;
     for (std::size_t n = 0; n < 5; ++n) {
@@ -70,7 +71,7 @@ int main(int argc, char* argv[])
         saihan::Save(table, storage, toolkit);
         const auto saved = std::chrono::steady_clock::now();
         saihan::ScoreTable loaded;
-        saihan::Load(loaded, storage, toolkit);
+        saihan::Load(loaded, storage, toolkit, system);
         const auto end = std::chrono::steady_clock::now();
         if (loaded != table)
             return 1;

@@ -1,25 +1,11 @@
 #pragma once
 
-#include "ui/toolkit.h"
+#include "palette/palette.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace saihan {
-
-// Entries of the fixed 16-colour palette that the game uses.
-enum class PaletteEntry : std::uint8_t { Black = 0, LightBlue = 9, LightRed = 12, LightYellow = 14 };
-
-constexpr Rgb paletteColour(PaletteEntry entry)
-{
-    switch (entry) {
-    case PaletteEntry::LightBlue: return {0, 0, 255};
-    case PaletteEntry::LightRed: return {255, 0, 0};
-    case PaletteEntry::LightYellow: return {255, 255, 0};
-    case PaletteEntry::Black: break;
-    }
-    return {0, 0, 0};
-}
 
 // Colour numbers: 1 blue, 2 yellow, 3 red. Button Command1(n - 1) names colour n.
 constexpr int kColourCount = 3;

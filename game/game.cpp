@@ -1,10 +1,11 @@
 #include "game/game.h"
 
 #include "game/colours.h"
-#include "game/random_source.h"
+#include "random/random_source.h"
 #include "game/wait_free.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
+#include "system/system_calls.h"
 #include "ui/toolkit.h"
 
 #include <cmath>
@@ -25,9 +26,15 @@ constexpr std::string_view kButtonCaptions[kColourCount] = {"青", "黄", "赤"}
 
 } // namespace
 
-Game::Game(Toolkit& toolkit, RandomSource& random, ScoreTable& table, ScoreStorage& storage)
-    : toolkit_(toolkit), random_(random), table_(table), storage_(storage)
+Game::Game(Toolkit& toolkit, SystemCalls& system, RandomSource& random, ScoreTable& table, ScoreStorage& storage)
+    : toolkit_(toolkit), system_(system), random_(random), table_(table), storage_(storage)
 {
+}
+
+void Game::Form_Load()
+{
+    Ini();
+    Load(table_, storage_, toolkit_, system_);
 }
 
 void Game::Ini()
@@ -64,15 +71,36 @@ void Game::mnuFileS_Click(std::int16_t /*index*/)
     // inside Wait_free, so the countdown never drives controls afterwards.
     for (int digit = kCountdownFrom; digit >= 1; --digit) {
         toolkit_.setCaption(Label::Label1, std::to_string(digit));
-        Wait_free(toolkit_, kCountdownStepMs);
+        Wait_free(system_, toolkit_, kCountdownStepMs);
     }
     record_.GameState = State::Playing;
     toolkit_.setMenuEnabled(MenuItem::mnuFileS, true);
     for (int i = 0; i < kColourCount; ++i)
         toolkit_.setButtonVisible(i, true);
+    // The buttons are the only controls that take the keyboard; without this
+    // a keyboard player would press Tab at the start of every game.
+    toolkit_.setButtonFocus(0);
     toolkit_.setBarVisible(true);
     toolkit_.setTimerEnabled(Timer::Timer2, true);
     Pro();
+}
+
+void Game::mnuFileH_Click(std::int16_t /*index*/)
+{
+    toolkit_.showHighScoreForm();
+}
+
+void Game::mnuFileE_Click(std::int16_t /*index*/)
+{
+    system_.endProgram(ExitStatus::Success);
+}
+
+// Nothing is saved: the table was saved at the end of the last game. Inside
+// the countdown's wait this ends the program there, so the countdown never
+// drives a window that is gone.
+void Game::Form_Close()
+{
+    system_.endProgram(ExitStatus::Success);
 }
 
 void Game::Pro()

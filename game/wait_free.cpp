@@ -1,15 +1,16 @@
 #include "game/wait_free.h"
 
+#include "system/system_calls.h"
 #include "ui/toolkit.h"
 
 namespace saihan {
 
-void Wait_free(Toolkit& toolkit, std::int16_t waittime)
+void Wait_free(SystemCalls& system, Toolkit& toolkit, std::int16_t waittime)
 {
-    const std::uint32_t start = toolkit.timeGetTime();
+    const std::uint32_t start = system.timeGetTime();
     // The signed difference stays right across a wrap of the 32-bit counter.
-    while (static_cast<std::int32_t>(toolkit.timeGetTime() - start) < waittime) {
-        toolkit.Sleep(1);
+    while (static_cast<std::int32_t>(system.timeGetTime() - start) < waittime) {
+        system.Sleep(1);
         toolkit.runPendingEvents();
     }
 }

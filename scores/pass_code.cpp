@@ -1,6 +1,6 @@
 #include "scores/pass_code.h"
 
-#include "game/random_source.h"
+#include "random/random_source.h"
 
 #include <cstddef>
 

@@ -1,6 +1,7 @@
 #include "scores/score_file.h"
 
 #include "scores/score_storage.h"
+#include "system/system_calls.h"
 #include "ui/toolkit.h"
 
 #include <algorithm>
@@ -127,13 +128,13 @@ ScoreTable parseScoreFile(std::string_view bytes, const std::function<void()>& a
     return table;
 }
 
-void Load(ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit)
+void Load(ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit, SystemCalls& system)
 {
     const std::string error = readTable(table, storage, toolkit);
     if (error.empty())
         return;
     reportError(toolkit, error);
-    toolkit.endProgram(ExitStatus::Failure);
+    system.endProgram(ExitStatus::Failure);
 }
 
 void Save(const ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit)

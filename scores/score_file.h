@@ -11,6 +11,7 @@
 namespace saihan {
 
 class ScoreStorage;
+class SystemCalls;
 class Toolkit;
 
 inline constexpr std::string_view kScoreFileName = "score.dat";
@@ -33,7 +34,7 @@ ScoreTable parseScoreFile(std::string_view bytes, const std::function<void()>& a
 // Reads "score.dat" beside the program; if it cannot be read, or another copy
 // of the program runs from the same folder, shows the error box and ends the
 // program with a failure status.
-void Load(ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit);
+void Load(ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit, SystemCalls& system);
 
 // Replaces "score.dat" whole with slots 0 to 4; on failure shows the error box,
 // keeps the old file and returns.

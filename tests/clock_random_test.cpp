@@ -1,4 +1,4 @@
-#include "game/clock_random.h"
+#include "random/clock_random.h"
 
 #include <gtest/gtest.h>
 

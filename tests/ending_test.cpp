@@ -70,7 +70,7 @@ TEST_F(EndingTest, AWholeGameEndsWithTheRankedTableInTheFile)
     const std::string file = folder.read();
     EXPECT_TRUE(std::regex_match(file, std::regex(" 5 [a-z]{5}[dlu]\r\n( 0 \r\n){4}"))) << file;
     ScoreTable reread;
-    Load(reread, storage, toolkit);
+    Load(reread, storage, toolkit, toolkit);
     EXPECT_EQ(reread, table);
 }
 

@@ -13,16 +13,6 @@
 
 namespace saihan::test {
 
-// clang-format off
-const std::vector<std::string> kIniOps = {
-    "Command1(0).visible=0", "Command1(1).visible=0", "Command1(2).visible=0",
-    "Command1(0).caption=青", "Command1(1).caption=黄", "Command1(2).caption=赤",
-    "Timer1.interval=1000", "Timer1.on=0", "Timer2.interval=1000", "Timer2.on=0",
-    "bar.visible=0", "bar.value=5", "Label1.caption=", "Label1.font=72", "Label1.colour=0,0,0",
-    "Label2.caption=0", "Label3.caption=30", "mnuFileH.enabled=1",
-};
-// clang-format on
-
 struct View {
     std::string word;
     Rgb ink;
@@ -126,26 +116,37 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"", kBlack, 72, true, true, 0, false, false, true, true, "0", "0", State::Over}}),
     caseName);
 
-TEST_F(GameTest, StartSequenceLetsEventsInOnlyDuringItsThreeWaits)
+TEST_F(GameTest, CountdownShowsThreeTwoOneASecondEachThenTheFirstQuestionAtOnce)
 {
     random.question(2, 3);
+    std::vector<std::pair<std::uint32_t, View>> seen;
+    for (std::uint32_t at : {500u, 1500u, 2500u})
+        toolkit.postAt(at, [&, at] { seen.emplace_back(at, view()); });
     start();
 
-    std::vector<std::string> expected = kIniOps;
-    // clang-format off
-    const std::vector<std::string> rest = {
-        "mnuFileH.enabled=0", "mnuFileS.enabled=0",
-        "Label1.caption=3", "events", "Label1.caption=2", "events", "Label1.caption=1", "events",
-        "mnuFileS.enabled=1", "Command1(0).visible=1", "Command1(1).visible=1", "Command1(2).visible=1",
-        "bar.visible=1", "Timer2.on=1",
-        "bar.value=5", "Label1.caption=黄", "Label1.colour=255,0,0", "Timer1.on=1",
-    };
-    // clang-format on
-    expected.insert(expected.end(), rest.begin(), rest.end());
-    EXPECT_EQ(toolkit.log, expected);
+    ASSERT_EQ(seen.size(), 3u);
+    const char* digits[] = {"3", "2", "1"};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE("at " + std::to_string(seen[i].first) + " ms");
+        EXPECT_EQ(seen[i].second,
+                  (View{digits[i], kBlack, 72, false, false, 5, false, false, false, false, "0", "30",
+                        State::Countdown}));
+    }
     EXPECT_EQ(toolkit.clock, 3000u) << "three waits of 1000 ms";
+    // What the word shows, and where other events may run: only in the three
+    // waits, and the first question comes in the event of the last one.
+    std::vector<std::string> wordAndEvents;
+    for (const std::string& entry : toolkit.log) {
+        if (entry == "events" || entry.starts_with("Label1.caption="))
+            wordAndEvents.push_back(entry);
+    }
+    EXPECT_EQ(wordAndEvents, (std::vector<std::string>{"Label1.caption=", "Label1.caption=3", "events",
+                                                       "Label1.caption=2", "events", "Label1.caption=1", "events",
+                                                       "Label1.caption=黄"}));
+    EXPECT_EQ(view(), (View{"黄", paletteColour(PaletteEntry::LightRed), 72, true, true, 5, true, true, true, false,
+                            "0", "30", State::Playing}));
+    EXPECT_EQ(toolkit.focusedButton, 0) << "the first answer button takes the keyboard with the buttons";
     EXPECT_EQ(random.calls, "rnn") << "one reseed, then word and ink";
-    EXPECT_EQ(game.record().AnswerInk, 3);
 }
 
 struct RestartCase {
@@ -185,6 +186,86 @@ TEST_P(RestartTest, RestartLeavesNoTraceOfTheOldGame)
 INSTANTIATE_TEST_SUITE_P(From, RestartTest, ::testing::Values(RestartCase{"Play", false}, RestartCase{"Over", true}),
                          caseName);
 
+TEST_F(GameTest, FormLoadResetsTheWindowThenReadsTheTable)
+{
+    folder.write(" 9 hnyeee\r\n");
+    toolkit.setCaption(Label::Label1, "Label1");
+    game.Form_Load();
+    EXPECT_EQ(view(), (View{"", kBlack, 72, false, false, 5, false, false, true, true, "0", "30", State::Idle}));
+    EXPECT_EQ(table.HighScores(0), 9);
+    EXPECT_EQ(table.HighPass(0), "hnyeee");
+    EXPECT_TRUE(toolkit.messages.empty());
+}
+
+TEST_F(GameTest, FormLoadWithoutAScoreFileShowsTheBoxAndEndsAsFailed)
+{
+    EXPECT_THROW(game.Form_Load(), ProgramEnded);
+    ASSERT_EQ(toolkit.messages.size(), 1u);
+    EXPECT_EQ(toolkit.messages[0].first, "エラー");
+    EXPECT_EQ(toolkit.log.back(), "end=failure");
+}
+
+TEST_F(GameTest, HighScoreShowsTheListAndChangesNothingElse)
+{
+    game.Ini();
+    const View before = view();
+    const std::size_t logged = toolkit.log.size();
+    game.mnuFileH_Click(1);
+    EXPECT_EQ(toolkit.highScoreFormsShown, 1);
+    EXPECT_EQ(std::vector<std::string>(toolkit.log.begin() + static_cast<long>(logged), toolkit.log.end()),
+              std::vector<std::string>{"HighScoreForm"});
+    EXPECT_EQ(view(), before);
+}
+
+struct EndCase {
+    const char* name;
+    void (*reach)(GameTest&);
+    void (*end)(Game&);
+};
+
+class EndOfProgramTest : public GameTest, public ::testing::WithParamInterface<EndCase> {};
+
+// 終了 and the close button end the program in every state and save nothing.
+TEST_P(EndOfProgramTest, EndsAtOnceAndSavesNothing)
+{
+    folder.write(" 9 hnyeee\r\n");
+    game.Form_Load();
+    GetParam().reach(*this);
+    const std::string file = folder.read();
+    EXPECT_THROW(GetParam().end(game), ProgramEnded);
+    EXPECT_EQ(toolkit.log.back(), "end");
+    EXPECT_EQ(folder.read(), file);
+}
+
+void exitItem(Game& game)
+{
+    game.mnuFileE_Click(3);
+}
+void closeButton(Game& game)
+{
+    game.Form_Close();
+}
+void stayIdle(GameTest&) {}
+void play(GameTest& t)
+{
+    t.startWithQuestion(1, 1);
+    t.game.Command1_Click(0);
+}
+void playToTheEnd(GameTest& t)
+{
+    play(t);
+    t.playOut();
+}
+
+INSTANTIATE_TEST_SUITE_P(States, EndOfProgramTest,
+                         ::testing::Values(EndCase{"ExitWhenIdle", stayIdle, exitItem},
+                                           EndCase{"CloseWhenIdle", stayIdle, closeButton},
+                                           EndCase{"ExitDuringPlay", play, exitItem},
+                                           EndCase{"CloseDuringPlay", play, closeButton},
+                                           EndCase{"ExitWhenOver", playToTheEnd, exitItem},
+                                           EndCase{"CloseWhenOver", playToTheEnd, closeButton}),
+                         caseName);
+
 TEST_F(GameTest, ExitDuringCountdownEndsAtOnce)
 {
     toolkit.postAt(1500, [&] { chooseExit(); });
@@ -208,7 +289,7 @@ TEST_P(WaitFreeTest, WaitsExactlyAsLongAsAsked)
 {
     FakeToolkit toolkit;
     toolkit.clock = GetParam().startClock;
-    Wait_free(toolkit, GetParam().waittime);
+    Wait_free(toolkit, toolkit, GetParam().waittime);
     EXPECT_EQ(toolkit.clock - GetParam().startClock, GetParam().expectedElapsed);
     std::string sleepThenEvents;
     for (std::uint32_t n = 0; n < GetParam().expectedElapsed; ++n)

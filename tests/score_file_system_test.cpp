@@ -250,7 +250,7 @@ TEST_F(SecondCopy, IsRefusedAtStartUpAndTouchesNothingTheFirstIsWriting)
     const fs::path inProgress = folder.path() / ".score.dat.saihan-Ab3xYz.tmp";
     writeFile(inProgress, " 12 ab");
     ScoreTable table;
-    EXPECT_THROW(Load(table, storage, toolkit), ProgramEnded);
+    EXPECT_THROW(Load(table, storage, toolkit, toolkit), ProgramEnded);
     ASSERT_EQ(toolkit.messages.size(), 1u);
     EXPECT_EQ(toolkit.messages[0].second, kFolderInUse);
     EXPECT_EQ(toolkit.log.back(), "end=failure");
@@ -271,7 +271,7 @@ TEST_F(SecondCopy, StartsOnceTheFirstHasEndedAndClearsWhatItsSavesLeft)
     fs::create_directory(folder.path() / ".score.dat.saihan-Folder.tmp");
     endFirst();
     ScoreTable table;
-    Load(table, storage, toolkit);
+    Load(table, storage, toolkit, toolkit);
     EXPECT_TRUE(toolkit.messages.empty());
     EXPECT_EQ(table.HighScores(0), 9);
     for (const fs::path& path : strays)
@@ -369,7 +369,7 @@ TEST(StaleTemporaries, ATableKeptUnderABackupNameBehindTheLinkIsLoaded)
     storage.folder = folder.path().string();
     FakeToolkit toolkit;
     ScoreTable table;
-    Load(table, storage, toolkit);
+    Load(table, storage, toolkit, toolkit);
     EXPECT_TRUE(toolkit.messages.empty());
     EXPECT_EQ(table.HighScores(0), 9);
     EXPECT_EQ(readFile(folder.path() / "score.dat.backup"), kOldTable);

@@ -124,7 +124,7 @@ TEST_F(ScoreFileTest, LoadReadsBackWhatSaveWrote)
                                      {"abcdef", "qwerty", "", "zyxwvu", "-rxchw83648"});
     Save(saved, storage, toolkit);
     ScoreTable loaded;
-    Load(loaded, storage, toolkit);
+    Load(loaded, storage, toolkit, toolkit);
     EXPECT_EQ(loaded, saved);
 }
 
@@ -144,7 +144,7 @@ TEST_F(ScoreFileTest, AnOddFolderNameKeepsItsBytes)
     Save(saved, storage, toolkit);
     EXPECT_EQ(readFile(odd / "score.dat"), " 7 abcdef\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
     ScoreTable loaded;
-    Load(loaded, storage, toolkit);
+    Load(loaded, storage, toolkit, toolkit);
     EXPECT_EQ(loaded, saved);
     EXPECT_TRUE(toolkit.messages.empty());
 }
@@ -267,7 +267,7 @@ TEST_P(LoadTest, ReadsRecordsIntoSlots)
 {
     folder.write(GetParam().bytes);
     ScoreTable table;
-    Load(table, storage, toolkit);
+    Load(table, storage, toolkit, toolkit);
     for (std::size_t n = 0; n < 6; ++n) {
         EXPECT_EQ(table.HighScores(n), GetParam().scores[n]) << "slot " << n;
         EXPECT_EQ(table.HighPass(n), GetParam().codes[n]) << "slot " << n;
@@ -332,7 +332,7 @@ TEST_F(ScoreFileTest, LoadRunsEventsAfterEveryRecord)
 {
     folder.write(" 3 a\r\n 2 b\r\n 1 c\r\n");
     ScoreTable table;
-    Load(table, storage, toolkit);
+    Load(table, storage, toolkit, toolkit);
     EXPECT_EQ(toolkit.eventRuns, 3);
 }
 
@@ -355,7 +355,7 @@ TEST_F(ScoreFileTest, AHugeFileIsReadOnlyAsFarAsTheCap)
     ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(read->size(), kScoreFileReadLimit);
     ScoreTable table;
-    Load(table, storage, toolkit);
+    Load(table, storage, toolkit, toolkit);
     EXPECT_EQ(table.HighScores(0), 8);
     EXPECT_TRUE(toolkit.messages.empty());
 }
@@ -432,7 +432,7 @@ TEST_P(LoadFailureTest, ShowsTheErrorBoxThenEndsTheProgramAsFailed)
 {
     GetParam().arrange(folder, storage);
     ScoreTable table;
-    EXPECT_THROW(Load(table, storage, toolkit), ProgramEnded);
+    EXPECT_THROW(Load(table, storage, toolkit, toolkit), ProgramEnded);
     ASSERT_EQ(toolkit.messages.size(), 1u);
     EXPECT_EQ(toolkit.messages[0].first, "エラー");
     EXPECT_EQ(toolkit.messages[0].second, GetParam().text());

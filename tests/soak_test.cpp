@@ -76,7 +76,7 @@ public:
     SeededRandom random{7};
     ScoreTable table;
     FolderStorage storage;
-    Game game{toolkit, random, table, storage};
+    Game game{toolkit, toolkit, random, table, storage};
 };
 
 TEST_F(SoakTest, TenThousandGamesKeepTheTableSortedWellFormedAndSaved)
@@ -124,7 +124,7 @@ TEST_F(SoakTest, TenThousandGamesKeepTheTableSortedWellFormedAndSaved)
                 << "game " << played << " slot " << n << ": " << code;
         }
         ScoreTable reread;
-        Load(reread, storage, toolkit);
+        Load(reread, storage, toolkit, toolkit);
         ASSERT_EQ(reread, table) << "game " << played;
         ASSERT_TRUE(toolkit.messages.empty());
         toolkit.log.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/toolkit.h"
+
 #include <array>
 #include <string_view>
 
@@ -51,6 +53,17 @@ inline constexpr std::string_view mnuFile = "ﾌｧｲﾙ(&F)";
 inline constexpr std::string_view mnuFileS = "ゲーム開始(&S)";
 inline constexpr std::string_view mnuFileH = "HighScore";
 inline constexpr std::string_view mnuFileE = "終了(&X)";
+
+// The design of a label that game play drives.
+constexpr const LabelDesign& gameLabel(Label label)
+{
+    switch (label) {
+    case Label::Label2: return Label2;
+    case Label::Label3: return Label3;
+    case Label::Label1: break;
+    }
+    return Label1;
+}
 } // namespace main_form
 
 namespace high_score_form {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "palette/palette.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -9,15 +11,6 @@ namespace saihan {
 enum class Label : std::uint8_t { Label1, Label2, Label3 };
 enum class Timer : std::uint8_t { Timer1, Timer2 };
 enum class MenuItem : std::uint8_t { mnuFileS, mnuFileH };
-
-enum class ExitStatus : int { Success = 0, Failure = 1 };
-
-struct Rgb {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    friend bool operator==(Rgb, Rgb) = default;
-};
 
 // What game play and the score file ask of the window system.
 // Button indices are those of the group Command1, 0 to 2.
@@ -31,6 +24,8 @@ public:
 
     virtual void setButtonCaption(int index, std::string_view text) = 0;
     virtual void setButtonVisible(int index, bool visible) = 0;
+    // Gives the button the keyboard if its window is the active one.
+    virtual void setButtonFocus(int index) = 0;
 
     virtual void setBarValue(float value) = 0;
     virtual float barValue() const = 0;
@@ -45,12 +40,9 @@ public:
     // Runs every pending window event to completion, nested inside the caller.
     virtual void runPendingEvents() = 0;
     virtual void messageBox(std::string_view text, std::string_view title) = 0;
-    // Ends the program at once, from within any handler.
-    [[noreturn]] virtual void endProgram(ExitStatus status) = 0;
-
-    // Milliseconds since some fixed point; wraps around after 2^32.
-    virtual std::uint32_t timeGetTime() = 0;
-    virtual void Sleep(std::uint32_t milliseconds) = 0;
+    // Shows the high-score window modally, filled from the table afresh;
+    // returns once it is closed.
+    virtual void showHighScoreForm() = 0;
 };
 
 } // namespace saihan

@@ -8,7 +8,7 @@ int main(int argc, char* argv[])
     saihan::openStandardStreams();
     const auto app = saihan::connectToDisplay(argc, argv);
     saihan::useJapaneseUiFont();
-    saihan::Program program;
+    saihan::QtProgram program;
     program.startUp();
     return QApplication::exec();
 }

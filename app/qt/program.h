@@ -1,28 +1,29 @@
 #pragma once
 
-#include "game/clock_random.h"
-#include "game/game.h"
-#include "scores/score_table.h"
-#include "ui/qt/main_window.h"
+#include "game/program.h"
 #include "storage/posix/posix_score_storage.h"
+#include "system/system_calls.h"
+#include "ui/qt/main_window.h"
 #include "ui/qt/qt_toolkit.h"
 
 namespace saihan {
 
-// The whole game wired together: the window, its toolkit, the random source,
-// the high-score table, the score file's storage and the game. Needs a QApplication.
-struct Program {
-    Program();
+// The game on Qt's windows and a POSIX file system. Needs a QApplication.
+struct QtProgram {
+    QtProgram() { form.connectTo(program.game(), program.table()); }
 
     // The window's Load (reset, then the score file), then the first show.
-    void startUp();
+    void startUp()
+    {
+        program.game().Form_Load();
+        form.show();
+    }
 
     MainForm form;
     QtToolkit toolkit{form};
-    ClockRandom random;
-    ScoreTable table;
+    StandardSystem system;
     PosixScoreStorage storage;
-    Game game{toolkit, random, table, storage};
+    Program program{toolkit, system, storage};
 };
 
 } // namespace saihan

@@ -1,32 +1,31 @@
 #pragma once
 
-#include "game/clock_random.h"
-#include "game/game.h"
-#include "scores/score_table.h"
-#include "ui/win32/main_form.h"
+#include "game/program.h"
 #include "storage/win32/win32_score_storage.h"
+#include "ui/win32/main_form.h"
+#include "ui/win32/precise_timer_period.h"
+#include "ui/win32/win32_system.h"
 #include "ui/win32/win32_toolkit.h"
 
 namespace saihan {
 
-// The whole game wired together: the window, its toolkit, the random source,
-// the high-score table, the score file's storage and the game.
-struct Program {
-    Program() { form.connectTo(game, table, storage, toolkit); }
+// The game on the Win32 windows and the Windows file system.
+struct Win32Program {
+    Win32Program() { form.connectTo(program.game(), program.table()); }
 
     // The window's Load (reset, then the score file), then the first show.
     void startUp(int show)
     {
-        form.Form_Load();
+        program.game().Form_Load();
         form.show(show);
     }
 
     MainForm form;
-    Win32Toolkit toolkit{form};
-    ClockRandom random;
-    ScoreTable table;
+    PreciseTimerPeriod period;
+    Win32Toolkit toolkit{form, period};
+    Win32System system{period};
     Win32ScoreStorage storage;
-    Game game{toolkit, random, table, storage};
+    Program program{toolkit, system, storage};
 };
 
 } // namespace saihan

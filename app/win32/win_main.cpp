@@ -5,7 +5,7 @@
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int show)
 {
-    saihan::Program program;
+    saihan::Win32Program program;
     program.startUp(show);
     MSG message{};
     while (::GetMessageW(&message, nullptr, 0, 0) > 0)

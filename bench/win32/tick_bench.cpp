@@ -47,7 +47,7 @@ void printSeries(const char* name, const std::vector<double>& values)
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
-    saihan::Program program;
+    saihan::Win32Program program;
     program.startUp(show);
     saihan::runPendingMessages(program.form.hwnd());
 
@@ -63,7 +63,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 
     const double countdownStart = nowMs();
     const double countdownCpu = cpuMs();
-    program.game.mnuFileS_Click(0);
+    program.program.game().mnuFileS_Click(0);
     const double countdownUsed = cpuMs() - countdownCpu;
     const double countdownWall = nowMs() - countdownStart;
     std::printf("countdown_cpu_percent %.3f\n", 100.0 * countdownUsed / countdownWall);

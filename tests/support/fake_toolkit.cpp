@@ -72,6 +72,12 @@ void FakeToolkit::setButtonVisible(int index, bool visible)
     record(button(index) + ".visible=" + flag(visible));
 }
 
+void FakeToolkit::setButtonFocus(int index)
+{
+    focusedButton = index;
+    record(button(index) + ".focus");
+}
+
 void FakeToolkit::setBarValue(float value)
 {
     bar = value;
@@ -127,6 +133,12 @@ void FakeToolkit::messageBox(std::string_view text, std::string_view title)
 {
     messages.emplace_back(std::string(title), std::string(text));
     record("message=" + std::string(title) + ":" + std::string(text));
+}
+
+void FakeToolkit::showHighScoreForm()
+{
+    ++highScoreFormsShown;
+    record("HighScoreForm");
 }
 
 void FakeToolkit::endProgram(ExitStatus status)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "system/system_calls.h"
 #include "ui/toolkit.h"
 
 #include <array>
@@ -16,16 +17,18 @@ namespace saihan::test {
 // Thrown by FakeToolkit::endProgram so a test can watch the program end.
 struct ProgramEnded {};
 
-// Records every operation in order and keeps what the window would show.
-// Time is a counter that only Sleep moves; events wait in a queue until a
-// runPendingEvents call finds them due.
-class FakeToolkit final : public Toolkit {
+// The window system and the system calls, faked together so that one log
+// holds both in order. Records every operation and keeps what the window
+// would show. Time is a counter that only Sleep moves; events wait in a queue
+// until a runPendingEvents call finds them due.
+class FakeToolkit final : public Toolkit, public SystemCalls {
 public:
     void setCaption(Label label, std::string_view text) override;
     void setFontSize(Label label, int points) override;
     void setForeColor(Label label, Rgb colour) override;
     void setButtonCaption(int index, std::string_view text) override;
     void setButtonVisible(int index, bool visible) override;
+    void setButtonFocus(int index) override;
     void setBarValue(float value) override;
     float barValue() const override { return bar; }
     void setBarVisible(bool visible) override;
@@ -34,6 +37,7 @@ public:
     void setMenuEnabled(MenuItem item, bool enabled) override;
     void runPendingEvents() override;
     void messageBox(std::string_view text, std::string_view title) override;
+    void showHighScoreForm() override;
     [[noreturn]] void endProgram(ExitStatus status) override;
     std::uint32_t timeGetTime() override { return clock; }
     void Sleep(std::uint32_t milliseconds) override;
@@ -48,6 +52,8 @@ public:
     std::map<Label, Rgb> colours;
     std::array<std::string, 3> buttonCaptions{};
     std::array<bool, 3> buttonVisible{true, true, true};
+    int focusedButton = -1; // none until a button is given the keyboard
+    int highScoreFormsShown = 0;
     float bar = 0;
     bool barVisible = true;
     std::map<Timer, int> intervals;
@@ -57,9 +63,10 @@ public:
     std::map<Timer, std::uint32_t> timerStartedAt;
     std::map<MenuItem, bool> menuEnabled{{MenuItem::mnuFileS, true}, {MenuItem::mnuFileH, true}};
 
-    // Operations as "Label1.caption=3", "Timer1.on=1", "events" (one entry for
-    // a run of consecutive runPendingEvents calls), "message=TITLE:TEXT", "end"
-    // for a normal end and "end=failure" for a failed start.
+    // Operations as "Label1.caption=3", "Timer1.on=1", "Command1(0).focus",
+    // "events" (one entry for a run of consecutive runPendingEvents calls),
+    // "message=TITLE:TEXT", "HighScoreForm", "end" for a normal end and
+    // "end=failure" for a failed start.
     std::vector<std::string> log;
     std::vector<std::pair<std::string, std::string>> messages; // title, text
 

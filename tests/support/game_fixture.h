@@ -51,7 +51,7 @@ public:
     }
 
     void chooseStart() { chooseStartIfEnabled(toolkit, game); }
-    void chooseExit() { toolkit.endProgram(ExitStatus::Success); }
+    void chooseExit() { game.mnuFileE_Click(3); }
 
     // Plays to the 31st clock tick, which ends the game.
     void playOut()
@@ -65,7 +65,7 @@ public:
     ScriptedRandom random;
     ScoreTable table;
     FolderStorage storage;
-    Game game{toolkit, random, table, storage};
+    Game game{toolkit, toolkit, random, table, storage};
 };
 
 } // namespace saihan::test

@@ -8,8 +8,8 @@ WindowFixture::WindowFixture()
 {
     folder.write("");
     storage.folder = folder.path().string();
-    form.connectTo(game, table, storage, toolkit);
-    form.Form_Load();
+    form.connectTo(game, table);
+    game.Form_Load();
     form.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
 }

@@ -5,6 +5,7 @@
 #include "temp_folder.h"
 
 #include "game/game.h"
+#include "system/system_calls.h"
 #include "scores/score_table.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_toolkit.h"
@@ -15,9 +16,9 @@
 
 namespace saihan::test {
 
-// The real toolkit, with a clock that Sleep moves, so a countdown runs the
-// real event loop without waiting.
-class TestQtToolkit final : public QtToolkit {
+// The real toolkit, with system calls whose clock Sleep moves, so a countdown
+// runs the real event loop without waiting; the end of the program is real.
+class TestQtToolkit final : public QtToolkit, public StandardSystem {
 public:
     using QtToolkit::QtToolkit;
     std::uint32_t timeGetTime() override { return clock; }
@@ -51,7 +52,7 @@ public:
     ScriptedRandom random;
     ScoreTable table;
     FolderStorage storage;
-    Game game{toolkit, random, table, storage};
+    Game game{toolkit, toolkit, random, table, storage};
 };
 
 } // namespace saihan::test

@@ -9,6 +9,7 @@
 #include "ui/win32/main_form.h"
 #include "ui/win32/message_pump.h"
 #include "win32_text/system_text.h"
+#include "ui/win32/win32_system.h"
 #include "ui/win32/win32_toolkit.h"
 
 #include <gtest/gtest.h>
@@ -223,7 +224,8 @@ TEST_P(WindowsAtDpi, Label3GrowingToTwoDigitsIsRepaintedWhole)
 {
     const UINT dpi = GetParam();
     MainForm form;
-    Win32Toolkit toolkit(form);
+    PreciseTimerPeriod period;
+    Win32Toolkit toolkit(form, period);
     form.show(SW_SHOWNORMAL);
     moveToDpi(form.hwnd(), dpi);
     pump();
@@ -305,7 +307,8 @@ TEST(MainForm, OnlyTheButtonsTakeTheKeyboardInTheirOrder)
 TEST(Win32Toolkit, KeepsTheBarsValueExactlyAndShowsItRounded)
 {
     MainForm form;
-    Win32Toolkit toolkit(form);
+    PreciseTimerPeriod period;
+    Win32Toolkit toolkit(form, period);
     PBRANGE range{};
     ::SendMessageW(form.ProgressBar1, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
     EXPECT_EQ(range.iLow, 0);
@@ -321,7 +324,8 @@ TEST(Win32Toolkit, KeepsTheBarsValueExactlyAndShowsItRounded)
 TEST(Win32Toolkit, CaptionsVisibilityAndMenuStates)
 {
     MainForm form;
-    Win32Toolkit toolkit(form);
+    PreciseTimerPeriod period;
+    Win32Toolkit toolkit(form, period);
     form.show(SW_SHOWNORMAL);
     ::SetForegroundWindow(form.hwnd());
     pump();
@@ -343,6 +347,7 @@ TEST(Win32Toolkit, CaptionsVisibilityAndMenuStates)
     for (int i = 0; i < 3; ++i)
         toolkit.setButtonVisible(i, true);
     EXPECT_TRUE(::IsWindowVisible(form.Command1[2]));
+    toolkit.setButtonFocus(0);
     ASSERT_EQ(::GetActiveWindow(), form.hwnd()) << "the form must be active for the focus to move";
     EXPECT_EQ(::GetFocus(), form.Command1[0]) << "the first answer button does not take the keyboard";
 
@@ -359,26 +364,29 @@ TEST(Win32Toolkit, CaptionsVisibilityAndMenuStates)
 TEST(Win32Toolkit, HoldsThePreciseTimerOnlyWhileAGameNeedsIt)
 {
     MainForm form;
-    Win32Toolkit toolkit(form);
+    PreciseTimerPeriod period;
+    Win32Toolkit toolkit(form, period);
+    Win32System system(period);
     for (Timer timer : {Timer::Timer1, Timer::Timer2}) {
         toolkit.setTimerInterval(timer, 1000);
         toolkit.setTimerEnabled(timer, false);
     }
-    EXPECT_FALSE(toolkit.preciseTime());
-    toolkit.Sleep(1);
-    EXPECT_TRUE(toolkit.preciseTime());
+    EXPECT_FALSE(period.held());
+    system.Sleep(1);
+    EXPECT_TRUE(period.held());
     toolkit.setTimerEnabled(Timer::Timer2, true);
     toolkit.setTimerEnabled(Timer::Timer1, true);
     toolkit.setTimerEnabled(Timer::Timer1, false);
-    EXPECT_TRUE(toolkit.preciseTime()) << "released while Timer2 still runs";
+    EXPECT_TRUE(period.held()) << "released while Timer2 still runs";
     toolkit.setTimerEnabled(Timer::Timer2, false);
-    EXPECT_FALSE(toolkit.preciseTime());
+    EXPECT_FALSE(period.held());
 }
 
 TEST(Win32Toolkit, TimersTickOnTheWindow)
 {
     MainForm form;
-    Win32Toolkit toolkit(form);
+    PreciseTimerPeriod period;
+    Win32Toolkit toolkit(form, period);
     toolkit.setTimerInterval(Timer::Timer1, 10);
     toolkit.setTimerEnabled(Timer::Timer1, true);
     MSG message{};

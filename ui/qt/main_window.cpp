@@ -1,14 +1,12 @@
 #include "ui/qt/main_window.h"
 
 #include "game/game.h"
-#include "scores/score_file.h"
 #include "ui/qt/high_score_window.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/twips.h"
 #include "ui/qt/unmaximizable.h"
 #include "ui/qt/value_bar.h"
 #include "ui/qt/word_label.h"
-#include "ui/toolkit.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -87,12 +85,10 @@ MainForm::MainForm()
     keepFromMaximizing(*this);
 }
 
-void MainForm::connectTo(Game& game, ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit)
+void MainForm::connectTo(Game& game, const ScoreTable& table)
 {
     game_ = &game;
     table_ = &table;
-    storage_ = &storage;
-    toolkit_ = &toolkit;
     for (std::size_t i = 0; i < Command1.size(); ++i) {
         connect(Command1[i], &QPushButton::clicked, this,
                 [this, index = static_cast<std::int16_t>(i)] { game_->Command1_Click(index); });
@@ -100,17 +96,11 @@ void MainForm::connectTo(Game& game, ScoreTable& table, ScoreStorage& storage, T
     connect(&Timer1, &QTimer::timeout, this, [this] { game_->Timer1_Timer(); });
     connect(&Timer2, &QTimer::timeout, this, [this] { game_->Timer2_Timer(); });
     connect(mnuFileS, &QAction::triggered, this, [this] { game_->mnuFileS_Click(0); });
-    connect(mnuFileH, &QAction::triggered, this, [this] { mnuFileH_Click(); });
-    connect(mnuFileE, &QAction::triggered, this, [this] { toolkit_->endProgram(ExitStatus::Success); });
+    connect(mnuFileH, &QAction::triggered, this, [this] { game_->mnuFileH_Click(1); });
+    connect(mnuFileE, &QAction::triggered, this, [this] { game_->mnuFileE_Click(3); });
 }
 
-void MainForm::Form_Load()
-{
-    game_->Ini();
-    Load(*table_, *storage_, *toolkit_);
-}
-
-void MainForm::mnuFileH_Click()
+void MainForm::showHighScoreForm()
 {
     HighScoreForm form(*table_);
     form.exec();
@@ -118,11 +108,9 @@ void MainForm::mnuFileH_Click()
 
 void MainForm::closeEvent(QCloseEvent* event)
 {
-    // Closing ends the program in every state, even inside the countdown's
-    // wait; nothing is saved.
     event->accept();
-    if (toolkit_)
-        toolkit_->endProgram(ExitStatus::Success);
+    if (game_)
+        game_->Form_Close();
 }
 
 } // namespace saihan

@@ -12,8 +12,6 @@ class QPushButton;
 namespace saihan {
 
 class Game;
-class ScoreStorage;
-class Toolkit;
 class ValueBar;
 struct ScoreTable;
 
@@ -23,11 +21,11 @@ class MainForm : public QMainWindow {
 public:
     MainForm();
 
-    // Sends the window's events to the game; the toolkit ends the program.
-    void connectTo(Game& game, ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit);
+    // Sends the window's events to the game; the high-score window lists `table`.
+    void connectTo(Game& game, const ScoreTable& table);
 
-    // Resets the game and reads the score file; runs before the first show.
-    void Form_Load();
+    // Modal over this window, filled from the table afresh.
+    void showHighScoreForm();
 
     QLabel* Label1;
     QLabel* Label2;
@@ -47,12 +45,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void mnuFileH_Click();
-
     Game* game_ = nullptr;
-    ScoreTable* table_ = nullptr;
-    ScoreStorage* storage_ = nullptr;
-    Toolkit* toolkit_ = nullptr;
+    const ScoreTable* table_ = nullptr;
 };
 
 } // namespace saihan

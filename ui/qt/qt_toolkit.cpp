@@ -1,5 +1,6 @@
 #include "ui/qt/qt_toolkit.h"
 
+#include "ui/form_design.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/value_bar.h"
@@ -9,10 +10,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-
-#include <chrono>
-#include <cstdlib>
-#include <thread>
 
 namespace saihan {
 
@@ -32,8 +29,7 @@ void QtToolkit::setCaption(Label which, std::string_view text)
 {
     QLabel* target = label(which);
     target->setText(qtText(text));
-    // Label3 sizes itself to its caption; the others keep their boxes.
-    if (which == Label::Label3)
+    if (design::main_form::gameLabel(which).autoSize)
         target->adjustSize();
 }
 
@@ -60,12 +56,13 @@ void QtToolkit::setButtonCaption(int index, std::string_view text)
 
 void QtToolkit::setButtonVisible(int index, bool visible)
 {
-    QPushButton* button = form_.Command1.at(static_cast<std::size_t>(index));
-    button->setVisible(visible);
-    // The buttons are the only focusable controls; without this a keyboard
-    // player would have to press Tab at the start of every game.
-    if (visible && index == 0 && form_.isActiveWindow())
-        button->setFocus();
+    form_.Command1.at(static_cast<std::size_t>(index))->setVisible(visible);
+}
+
+void QtToolkit::setButtonFocus(int index)
+{
+    if (form_.isActiveWindow())
+        form_.Command1.at(static_cast<std::size_t>(index))->setFocus();
 }
 
 void QtToolkit::setBarValue(float value)
@@ -113,22 +110,9 @@ void QtToolkit::messageBox(std::string_view text, std::string_view title)
     box.exec();
 }
 
-void QtToolkit::endProgram(ExitStatus status)
+void QtToolkit::showHighScoreForm()
 {
-    // Leaves any nested wait or modal loop at once; QCoreApplication::exit
-    // would only stop the outermost loop.
-    std::exit(static_cast<int>(status));
-}
-
-std::uint32_t QtToolkit::timeGetTime()
-{
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
-
-void QtToolkit::Sleep(std::uint32_t milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    form_.showHighScoreForm();
 }
 
 } // namespace saihan

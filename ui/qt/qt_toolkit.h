@@ -18,6 +18,7 @@ public:
     void setForeColor(Label label, Rgb colour) override;
     void setButtonCaption(int index, std::string_view text) override;
     void setButtonVisible(int index, bool visible) override;
+    void setButtonFocus(int index) override;
     void setBarValue(float value) override;
     float barValue() const override;
     void setBarVisible(bool visible) override;
@@ -26,9 +27,7 @@ public:
     void setMenuEnabled(MenuItem item, bool enabled) override;
     void runPendingEvents() override;
     void messageBox(std::string_view text, std::string_view title) override;
-    [[noreturn]] void endProgram(ExitStatus status) override;
-    std::uint32_t timeGetTime() override;
-    void Sleep(std::uint32_t milliseconds) override;
+    void showHighScoreForm() override;
 
 private:
     QLabel* label(Label which) const;

@@ -1,9 +1,7 @@
 #include "ui/win32/main_form.h"
 
 #include "game/game.h"
-#include "scores/score_file.h"
 #include "ui/form_design.h"
-#include "ui/toolkit.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/form_window.h"
 #include "ui/win32/high_score_form.h"
@@ -95,6 +93,8 @@ void MainForm::layOut(UINT dpi)
     for (HWND control : {Label2, Label3, Label4, Label5, Command1[0], Command1[1], Command1[2]})
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     uiFont_ = std::move(font);
+    for (HWND label : {Label2, Label3})
+        applyPoints(label);
 
     Label1.useDpi(dpi);
     moveTo(Label1.hwnd(), form::Label1.box, dpi);
@@ -115,18 +115,10 @@ void MainForm::layOut(UINT dpi)
     smallIcon_ = std::move(smallIcon);
 }
 
-void MainForm::connectTo(Game& game, ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit)
+void MainForm::connectTo(Game& game, const ScoreTable& table)
 {
     game_ = &game;
     table_ = &table;
-    storage_ = &storage;
-    toolkit_ = &toolkit;
-}
-
-void MainForm::Form_Load()
-{
-    game_->Ini();
-    Load(*table_, *storage_, *toolkit_);
 }
 
 void MainForm::show(int how)
@@ -135,7 +127,30 @@ void MainForm::show(int how)
     ::UpdateWindow(window_);
 }
 
-void MainForm::mnuFileH_Click()
+void MainForm::setLabelPoints(HWND label, int points)
+{
+    styleOf(label).points = points;
+    applyPoints(label);
+    ::InvalidateRect(label, nullptr, TRUE);
+}
+
+void MainForm::applyPoints(HWND label)
+{
+    LabelStyle& style = styleOf(label);
+    if (style.points == 0)
+        return;
+    Font font = messageFontAt(style.points, dpi_);
+    ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    style.font = std::move(font);
+}
+
+void MainForm::setLabelInk(HWND label, COLORREF ink)
+{
+    styleOf(label).ink = ink;
+    ::InvalidateRect(label, nullptr, TRUE);
+}
+
+void MainForm::showHighScoreForm()
 {
     HighScoreForm list(*table_);
     list.showModal(window_);
@@ -152,8 +167,8 @@ void MainForm::onCommand(WPARAM wParam, LPARAM lParam)
     }
     switch (id) {
     case mnuFileS: game_->mnuFileS_Click(0); break;
-    case mnuFileH: mnuFileH_Click(); break;
-    case mnuFileE: toolkit_->endProgram(ExitStatus::Success);
+    case mnuFileH: game_->mnuFileH_Click(1); break;
+    case mnuFileE: game_->mnuFileE_Click(3); break;
     default: break; // Enter and Escape name no button here
     }
 }
@@ -172,6 +187,15 @@ LRESULT MainForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         else if (game_ && wParam == kTimer2)
             game_->Timer2_Timer();
         return 0;
+    case WM_CTLCOLORSTATIC: {
+        const auto label = reinterpret_cast<HWND>(lParam);
+        if ((label != Label2 && label != Label3) || styleOf(label).ink == CLR_INVALID)
+            break;
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        ::SetTextColor(dc, styleOf(label).ink);
+        ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+    }
     case WM_DRAWITEM: {
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item.hwndItem != Label1.hwnd())
@@ -196,10 +220,8 @@ LRESULT MainForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_DPICHANGED: layOut(moveForNewDpi(window, wParam, lParam)); return 0;
     case WM_NCDESTROY: window_ = nullptr; break;
     case WM_CLOSE:
-        // Closing ends the program in every state, even inside the
-        // countdown's wait; nothing is saved.
-        if (toolkit_)
-            toolkit_->endProgram(ExitStatus::Success);
+        if (game_)
+            game_->Form_Close();
         break;
     default: break;
     }

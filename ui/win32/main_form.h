@@ -11,8 +11,6 @@
 namespace saihan {
 
 class Game;
-class ScoreStorage;
-class Toolkit;
 struct ScoreTable;
 
 // The game's window: the word, score and time labels, the bar, the three
@@ -33,12 +31,17 @@ public:
     MainForm(const MainForm&) = delete;
     MainForm& operator=(const MainForm&) = delete;
 
-    // Sends the window's events to the game; the toolkit ends the program.
-    void connectTo(Game& game, ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit);
+    // Sends the window's events to the game; the high-score window lists `table`.
+    void connectTo(Game& game, const ScoreTable& table);
 
-    // Resets the game and reads the score file; runs before the first show.
-    void Form_Load();
     void show(int how);
+
+    // The score's or the time's label at a size and in an ink of its own,
+    // as the word label takes them.
+    void setLabelPoints(HWND label, int points);
+    void setLabelInk(HWND label, COLORREF ink);
+    // Modal over this window, filled from the table afresh.
+    void showHighScoreForm();
 
     HWND hwnd() const { return window_; }
     UINT dpi() const { return dpi_; }
@@ -59,7 +62,6 @@ private:
     void onCommand(WPARAM wParam, LPARAM lParam);
     void createControls();
     void layOut(UINT dpi);
-    void mnuFileH_Click();
 
     HWND window_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
@@ -67,10 +69,16 @@ private:
     Icon icon_;
     Icon smallIcon_;
     HWND lastFocus_ = nullptr;
+    struct LabelStyle {
+        int points = 0; // the system's size until set
+        COLORREF ink = CLR_INVALID; // the system's text colour until set
+        Font font;
+    };
+    LabelStyle& styleOf(HWND label) { return label == Label2 ? styles_[0] : styles_[1]; }
+    void applyPoints(HWND label);
+    std::array<LabelStyle, 2> styles_; // Label2, Label3
     Game* game_ = nullptr;
-    ScoreTable* table_ = nullptr;
-    ScoreStorage* storage_ = nullptr;
-    Toolkit* toolkit_ = nullptr;
+    const ScoreTable* table_ = nullptr;
 };
 
 } // namespace saihan

@@ -8,9 +8,7 @@
 
 #include <commctrl.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
 
 namespace saihan {
 
@@ -23,33 +21,40 @@ UINT_PTR timerId(Timer timer)
 
 } // namespace
 
-Win32Toolkit::Win32Toolkit(MainForm& form) : form_(form) {}
+Win32Toolkit::Win32Toolkit(MainForm& form, PreciseTimerPeriod& period) : form_(form), period_(period) {}
 
 void Win32Toolkit::setCaption(Label label, std::string_view text)
 {
-    switch (label) {
-    case Label::Label1: form_.Label1.setCaption(widen(text)); break;
-    case Label::Label2: ::SetWindowTextW(form_.Label2, widen(text).c_str()); break;
-    case Label::Label3:
-        // Label3 sizes itself to its caption; the others keep their boxes.
-        ::SetWindowTextW(form_.Label3, widen(text).c_str());
-        fitToCaption(form_.Label3);
-        break;
+    if (label == Label::Label1) {
+        form_.Label1.setCaption(widen(text));
+        return;
     }
+    const HWND target = plainLabel(label);
+    ::SetWindowTextW(target, widen(text).c_str());
+    if (design::main_form::gameLabel(label).autoSize)
+        fitToCaption(target);
 }
 
-// The game gives only the word its own size and ink; the score and the time
-// keep the system's font and text colour.
 void Win32Toolkit::setFontSize(Label label, int points)
 {
     if (label == Label::Label1)
         form_.Label1.setPoints(points);
+    else
+        form_.setLabelPoints(plainLabel(label), points);
 }
 
 void Win32Toolkit::setForeColor(Label label, Rgb colour)
 {
+    const COLORREF ink = RGB(colour.red, colour.green, colour.blue);
     if (label == Label::Label1)
-        form_.Label1.setInk(RGB(colour.red, colour.green, colour.blue));
+        form_.Label1.setInk(ink);
+    else
+        form_.setLabelInk(plainLabel(label), ink);
+}
+
+HWND Win32Toolkit::plainLabel(Label label) const
+{
+    return label == Label::Label2 ? form_.Label2 : form_.Label3;
 }
 
 void Win32Toolkit::setButtonCaption(int index, std::string_view text)
@@ -59,12 +64,13 @@ void Win32Toolkit::setButtonCaption(int index, std::string_view text)
 
 void Win32Toolkit::setButtonVisible(int index, bool visible)
 {
-    const HWND button = form_.Command1.at(static_cast<std::size_t>(index));
-    ::ShowWindow(button, visible ? SW_SHOWNA : SW_HIDE);
-    // The buttons are the only controls that take the keyboard; without this
-    // a keyboard player would press Tab at the start of every game.
-    if (visible && index == 0 && ::GetActiveWindow() == form_.hwnd())
-        ::SetFocus(button);
+    ::ShowWindow(form_.Command1.at(static_cast<std::size_t>(index)), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Win32Toolkit::setButtonFocus(int index)
+{
+    if (::GetActiveWindow() == form_.hwnd())
+        ::SetFocus(form_.Command1.at(static_cast<std::size_t>(index)));
 }
 
 void Win32Toolkit::setBarValue(float value)
@@ -133,25 +139,9 @@ void Win32Toolkit::messageBox(std::string_view text, std::string_view title)
     ::MessageBoxW(owner, widen(text).c_str(), widen(title).c_str(), MB_OK | (owner ? 0 : MB_TASKMODAL));
 }
 
-void Win32Toolkit::endProgram(ExitStatus status)
+void Win32Toolkit::showHighScoreForm()
 {
-    // Leaves any nested wait or modal loop at once.
-    std::exit(static_cast<int>(status));
-}
-
-// The millisecond counter of winmm's timeGetTime, from the performance
-// counter, which needs no DLL at start-up and is exact to the millisecond
-// without a timer period.
-std::uint32_t Win32Toolkit::timeGetTime()
-{
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
-
-void Win32Toolkit::Sleep(std::uint32_t milliseconds)
-{
-    period_.hold(); // the countdown's waits, before the timers run
-    ::Sleep(milliseconds);
+    form_.showHighScoreForm();
 }
 
 } // namespace saihan

@@ -3,22 +3,26 @@
 #include "ui/toolkit.h"
 #include "ui/win32/precise_timer_period.h"
 
+#include <windows.h>
+
 #include <array>
 
 namespace saihan {
 
 class MainForm;
 
-// The toolkit on the real controls of a MainForm.
+// The toolkit on the real controls of a MainForm. The system timer is held
+// at 1 ms while a game's timers run.
 class Win32Toolkit : public Toolkit {
 public:
-    explicit Win32Toolkit(MainForm& form);
+    Win32Toolkit(MainForm& form, PreciseTimerPeriod& period);
 
     void setCaption(Label label, std::string_view text) override;
     void setFontSize(Label label, int points) override;
     void setForeColor(Label label, Rgb colour) override;
     void setButtonCaption(int index, std::string_view text) override;
     void setButtonVisible(int index, bool visible) override;
+    void setButtonFocus(int index) override;
     void setBarValue(float value) override;
     float barValue() const override;
     void setBarVisible(bool visible) override;
@@ -27,12 +31,7 @@ public:
     void setMenuEnabled(MenuItem item, bool enabled) override;
     void runPendingEvents() override;
     void messageBox(std::string_view text, std::string_view title) override;
-    [[noreturn]] void endProgram(ExitStatus status) override;
-    std::uint32_t timeGetTime() override;
-    void Sleep(std::uint32_t milliseconds) override;
-
-    // Whether the system timer runs at 1 ms now.
-    bool preciseTime() const { return period_.held(); }
+    void showHighScoreForm() override;
 
 private:
     struct TimerState {
@@ -40,11 +39,12 @@ private:
         bool on = false;
     };
     TimerState& state(Timer timer) { return timers_[timer == Timer::Timer1 ? 0 : 1]; }
+    HWND plainLabel(Label label) const; // Label2 or Label3
 
     MainForm& form_;
     float barValue_ = 0;
     std::array<TimerState, 2> timers_{};
-    PreciseTimerPeriod period_;
+    PreciseTimerPeriod& period_;
 };
 
 } // namespace saihan

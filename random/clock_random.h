@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/random_source.h"
+#include "random/random_source.h"
 
 #include <cstdint>
 #include <functional>
