@@ -28,9 +28,7 @@ void ClockRandom::reseed()
 
 double ClockRandom::next()
 {
-    // The top 53 bits make an exact double below 1; uniform_real_distribution
-    // may round up to 1.0.
-    return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
+    return unitInterval(engine_());
 }
 
 } // namespace saihan

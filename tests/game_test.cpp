@@ -458,11 +458,14 @@ INSTANTIATE_TEST_SUITE_P(States, OutOfPlayTest,
                                                     }}),
                          caseName);
 
-TEST_F(GameTest, ResetKeepsTheLastInk)
+// The last game's ink outlives the reset, but no answer can reach it: the
+// first question of the next game sets the ink its answers are scored by.
+TEST_F(GameTest, AfterARestartAnswersAreScoredByTheNewQuestionsInk)
 {
     startWithQuestion(1, 3);
-    game.Ini();
-    EXPECT_EQ(game.record().AnswerInk, 3);
+    startWithQuestion(3, 1);
+    game.Command1_Click(0);
+    EXPECT_EQ(toolkit.captions[Label::Label2], "5") << "blue, the new ink, is right";
 }
 
 TEST(ColourFromDraw, MapsTheEdgesOfTheUnitInterval)

@@ -2,6 +2,7 @@
 #include "support/scripted_random.h"
 
 #include "scores/pass_code.h"
+#include "scores/score_file.h"
 #include "scores/score_table.h"
 
 #include "support/case_name.h"
@@ -111,13 +112,14 @@ TEST(ScoreTable, RefusesSlotsOutsideZeroToFive)
     EXPECT_THROW(table.HighPass(6), std::out_of_range);
 }
 
-TEST(ScoreTable, StartsAsZerosWithEmptyCodes)
+TEST(ScoreTable, AFreshTableIsWrittenAsFiveZerosWithNoCodes)
 {
     const ScoreTable table;
-    for (std::size_t n = 0; n < ScoreTable::kSlots; ++n) {
-        EXPECT_EQ(table.HighScores(n), 0);
-        EXPECT_EQ(table.HighPass(n), "");
-    }
+    std::string file;
+    for (std::size_t n = 0; n < ScoreTable::kRanked; ++n)
+        file += scoreLine(table.HighScores(n), table.HighPass(n));
+    EXPECT_EQ(file, " 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
+    EXPECT_EQ(parseScoreFile(file), table) << "and reads back as the same fresh table";
 }
 
 } // namespace saihan::test

@@ -1,5 +1,6 @@
 #include "support/game_fixture.h"
 
+#include "random/clock_random.h"
 #include "scores/pass_code.h"
 #include "scores/score_file.h"
 
@@ -11,15 +12,15 @@
 
 namespace saihan::test {
 
-// A repeatable stand-in for the clock-seeded source.
+// A repeatable stand-in for the clock-seeded source, drawing as it does.
 class SeededRandom final : public RandomSource {
 public:
-    explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
+    explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
     void reseed() override {}
-    double next() override { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
+    double next() override { return unitInterval(engine_()); }
 
 private:
-    std::mt19937 engine_;
+    std::mt19937_64 engine_;
 };
 
 bool wellFormedCode(std::int32_t score, const std::string& code)

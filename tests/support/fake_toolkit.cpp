@@ -1,5 +1,9 @@
 #include "fake_toolkit.h"
 
+#include "ui/form_design.h"
+
+#include <algorithm>
+
 namespace saihan::test {
 
 namespace {
@@ -44,6 +48,10 @@ void FakeToolkit::record(std::string entry)
 void FakeToolkit::setCaption(Label label, std::string_view text)
 {
     captions[label] = std::string(text);
+    const design::LabelDesign& designed = design::main_form::gameLabel(label);
+    const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    widths[label] = designed.autoSize ? static_cast<int>(characters) * 7
+                                      : designed.box.width / design::kTwipsPerPixelAt96Dpi;
     record(labelName(label) + ".caption=" + std::string(text));
 }
 

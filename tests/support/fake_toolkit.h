@@ -48,6 +48,9 @@ public:
     void postOnRun(long nth, std::function<void()> event);
 
     std::map<Label, std::string> captions;
+    // Pixels at 96 dpi: an auto-size label's width follows its caption, a
+    // character a step, as a real label's does; the others keep their box.
+    std::map<Label, int> widths;
     std::map<Label, int> fontSizes;
     std::map<Label, Rgb> colours;
     std::array<std::string, 3> buttonCaptions{};
