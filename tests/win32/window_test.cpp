@@ -1,7 +1,10 @@
 // The Win32 windows on real controls, under wine in a private X server:
 // layout at every common DPI, the frames, the word's ink, the toolkit's
 // properties and the high-score window's modality.
+#include "game/program.h"
 #include "scores/score_table.h"
+#include "support/folder_storage.h"
+#include "support/temp_folder.h"
 #include "ui/form_design.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/high_score_form.h"
@@ -399,6 +402,54 @@ TEST(Win32Toolkit, TimersTickOnTheWindow)
     }
     EXPECT_TRUE(ticked);
     toolkit.setTimerEnabled(Timer::Timer1, false);
+}
+
+// System calls whose clock the countdown's sleeps move, so that it runs the
+// real message loop without waiting.
+class SteppedSystem final : public StandardSystem {
+public:
+    std::uint32_t timeGetTime() override { return clock; }
+    void Sleep(std::uint32_t milliseconds) override { clock += milliseconds; }
+    std::uint32_t clock = 0;
+};
+
+// The windows wired to a real game as the program wires them: the menu, the
+// buttons and the timers reach the game through the window's messages.
+TEST(Win32Program, RoutesTheMenuTheButtonsAndTheTimersToTheGame)
+{
+    test::TempFolder folder;
+    folder.write(" 9 hnyeee\r\n");
+    MainForm form;
+    PreciseTimerPeriod period;
+    Win32Toolkit toolkit(form, period);
+    SteppedSystem system;
+    test::FolderStorage storage;
+    storage.folder = narrow(folder.path().wstring());
+    Program program(toolkit, system, storage);
+    form.connectTo(program.game(), program.table());
+    program.game().Form_Load();
+    form.show(SW_SHOWNORMAL);
+    pump();
+    EXPECT_EQ(program.table().HighScores(0), 9) << "the score file read at the window's Load";
+    EXPECT_FALSE(::IsWindowVisible(form.Command1[0]));
+
+    ::SendMessageW(form.hwnd(), WM_COMMAND, MAKEWPARAM(MainForm::mnuFileS, 0), 0);
+    ASSERT_EQ(program.game().record().GameState, State::Playing);
+    EXPECT_EQ(system.clock, 3000u) << "the countdown's three waits";
+    EXPECT_TRUE(::IsWindowVisible(form.Command1[2]));
+    const int right = program.game().record().AnswerInk - 1;
+    ::SendMessageW(form.Command1[right], BM_CLICK, 0, 0);
+    EXPECT_EQ(captionOf(form.Label2), L"5") << "a right answer while the bar shows 5";
+
+    ::SendMessageW(form.hwnd(), WM_TIMER, MainForm::kTimer1, 0);
+    EXPECT_EQ(toolkit.barValue(), 4.0f);
+    ::SendMessageW(form.hwnd(), WM_TIMER, MainForm::kTimer2, 0);
+    EXPECT_EQ(captionOf(form.Label3), L"29");
+    for (int tick = 0; tick < 30; ++tick)
+        ::SendMessageW(form.hwnd(), WM_TIMER, MainForm::kTimer2, 0);
+    EXPECT_EQ(program.game().record().GameState, State::Over);
+    EXPECT_EQ(folder.read().substr(0, 4), " 9 h") << "the 5 ranked below the 9 and saved";
+    EXPECT_EQ(program.table().HighScores(1), 5);
 }
 
 TEST(HighScoreForm, ListsTheScoresWithTheirSign)
