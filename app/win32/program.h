@@ -2,7 +2,7 @@
 
 #include "game/program.h"
 #include "storage/win32/win32_score_storage.h"
-#include "ui/win32/main_form.h"
+#include "ui/win32/main_window.h"
 #include "ui/win32/precise_timer_period.h"
 #include "ui/win32/win32_system.h"
 #include "ui/win32/win32_toolkit.h"

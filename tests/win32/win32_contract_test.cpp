@@ -3,7 +3,7 @@
 
 #include "support/case_name.h"
 #include "ui/win32/labels.h"
-#include "ui/win32/main_form.h"
+#include "ui/win32/main_window.h"
 #include "ui/win32/message_pump.h"
 #include "ui/win32/precise_timer_period.h"
 #include "ui/win32/win32_toolkit.h"

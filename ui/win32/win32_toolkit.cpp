@@ -2,7 +2,7 @@
 
 #include "ui/form_design.h"
 #include "ui/win32/labels.h"
-#include "ui/win32/main_form.h"
+#include "ui/win32/main_window.h"
 #include "ui/win32/message_pump.h"
 #include "win32_text/system_text.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/win32/ui_fonts.h"
+#include "ui/win32/ui_font.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "ui/win32/ui_fonts.h"
+#include "ui/win32/ui_font.h"
 
 namespace saihan {
 

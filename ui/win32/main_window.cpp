@@ -1,10 +1,10 @@
-#include "ui/win32/main_form.h"
+#include "ui/win32/main_window.h"
 
 #include "game/game.h"
 #include "ui/form_design.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/form_window.h"
-#include "ui/win32/high_score_form.h"
+#include "ui/win32/high_score_window.h"
 #include "ui/win32/labels.h"
 #include "ui/win32/resources.h"
 #include "win32_text/system_text.h"

@@ -1,4 +1,4 @@
-#include "ui/win32/high_score_form.h"
+#include "ui/win32/high_score_window.h"
 
 #include "scores/score_table.h"
 #include "ui/form_design.h"
