@@ -9,6 +9,8 @@
 #include "ui/win32/win32_toolkit.h"
 #include "win32_text/system_text.h"
 
+#include "shown_pixels.h"
+
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
@@ -23,28 +25,6 @@ RECT placeOf(HWND control)
     ::GetWindowRect(control, &place);
     ::MapWindowPoints(HWND_DESKTOP, ::GetParent(control), reinterpret_cast<POINT*>(&place), 2);
     return place;
-}
-
-std::vector<std::uint32_t> pixelsOf(HWND control)
-{
-    RECT client{};
-    ::GetClientRect(control, &client);
-    const HDC shown = ::GetDC(control);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    const HBITMAP bitmap = ::CreateDIBSection(shown, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HDC copy = ::CreateCompatibleDC(shown);
-    const HGDIOBJ before = ::SelectObject(copy, bitmap);
-    ::BitBlt(copy, 0, 0, client.right, client.bottom, shown, 0, 0, SRCCOPY);
-    ::GdiFlush();
-    const auto* first = static_cast<const std::uint32_t*>(bits);
-    std::vector<std::uint32_t> pixels(first, first + client.right * client.bottom);
-    ::SelectObject(copy, before);
-    ::DeleteDC(copy);
-    ::DeleteObject(bitmap);
-    ::ReleaseDC(control, shown);
-    return pixels;
 }
 
 Rgb rgbOf(COLORREF colour)
@@ -134,12 +114,12 @@ public:
     {
         runPendingMessages(nullptr);
         ::UpdateWindow(form.hwnd());
-        return pixelsOf(hwndOf(which));
+        return shownPixelsOf(hwndOf(which));
     }
     std::vector<std::uint32_t> freshPixels(Label which) override
     {
         ::RedrawWindow(hwndOf(which), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        return pixelsOf(hwndOf(which));
+        return shownPixelsOf(hwndOf(which));
     }
     std::string buttonCaption(int index) override { return narrow(captionOf(button(index))); }
     bool buttonShown(int index) override { return ::IsWindowVisible(button(index)); }

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shown_pixels.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -198,29 +200,6 @@ TEST_P(WindowsAtDpi, WordLabelShowsEveryStrokeInItsInk)
     }
 }
 
-// The pixels of a control as its window shows them now.
-std::vector<std::uint32_t> pixelsOf(HWND control)
-{
-    RECT client{};
-    ::GetClientRect(control, &client);
-    const HDC shown = ::GetDC(control);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    const HBITMAP bitmap = ::CreateDIBSection(shown, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HDC copy = ::CreateCompatibleDC(shown);
-    const HGDIOBJ before = ::SelectObject(copy, bitmap);
-    ::BitBlt(copy, 0, 0, client.right, client.bottom, shown, 0, 0, SRCCOPY);
-    ::GdiFlush();
-    const auto* first = static_cast<const std::uint32_t*>(bits);
-    std::vector<std::uint32_t> pixels(first, first + client.right * client.bottom);
-    ::SelectObject(copy, before);
-    ::DeleteDC(copy);
-    ::DeleteObject(bitmap);
-    ::ReleaseDC(control, shown);
-    return pixels;
-}
-
 // From "9" to "30" the label widens; what it shows then must be what a fresh
 // painting of "30" shows, with nothing of the narrow painting left.
 TEST_P(WindowsAtDpi, Label3GrowingToTwoDigitsIsRepaintedWhole)
@@ -238,9 +217,9 @@ TEST_P(WindowsAtDpi, Label3GrowingToTwoDigitsIsRepaintedWhole)
     toolkit.setCaption(Label::Label3, "30");
     pump();
     ::UpdateWindow(form.hwnd());
-    const std::vector<std::uint32_t> grown = pixelsOf(form.Label3);
+    const std::vector<std::uint32_t> grown = test::shownPixelsOf(form.Label3);
     ::RedrawWindow(form.Label3, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    const std::vector<std::uint32_t> fresh = pixelsOf(form.Label3);
+    const std::vector<std::uint32_t> fresh = test::shownPixelsOf(form.Label3);
     ASSERT_FALSE(fresh.empty());
     EXPECT_NE(std::count(fresh.begin(), fresh.end(), fresh.front()), static_cast<long>(fresh.size()))
         << "\"30\" is drawn at all";
