@@ -3,6 +3,7 @@
 // "sleep-loop" a bare loop of 1 ms sleeps for 3 s, what the countdown's wait
 // costs before it runs a single event.
 #include "first_paint.h"
+#include "ui/form_design.h"
 
 #include <chrono>
 #include <string>
@@ -53,20 +54,30 @@ int main(int argc, char* argv[])
     file->addSeparator();
     file->addAction(QStringLiteral("終了(&X)"));
 
+    namespace form = saihan::design::main_form;
+    // The design's places in pixels at 96 dpi, as plain Qt takes them.
+    const auto place = [](saihan::design::Box box) {
+        constexpr int kPixel = saihan::design::kTwipsPerPixelAt96Dpi;
+        return QRect(box.left / kPixel, box.top / kPixel, box.width / kPixel, box.height / kPixel);
+    };
     auto* client = new QWidget(&window);
-    client->setFixedSize(187, 171);
+    client->setFixedSize(form::kClient.width / saihan::design::kTwipsPerPixelAt96Dpi,
+                         form::kClient.height / saihan::design::kTwipsPerPixelAt96Dpi);
     window.setCentralWidget(client);
-    (new QLabel(client))->setGeometry(16, 8, 105, 89);
-    (new QLabel(QStringLiteral("スコア"), client))->move(144, 8);
-    (new QLabel(QStringLiteral("0"), client))->setGeometry(136, 24, 41, 17);
-    (new QLabel(QStringLiteral("残り時間"), client))->move(136, 48);
-    (new QLabel(QStringLiteral("30"), client))->move(166, 64);
+    (new QLabel(client))->setGeometry(place(form::Label1.box));
+    for (const auto& label : {form::Label4, form::Label2, form::Label5, form::Label3}) {
+        auto* shown = new QLabel(QString::fromUtf8(label.caption.data(), static_cast<int>(label.caption.size())), client);
+        if (label.autoSize)
+            shown->move(place(label.box).topLeft());
+        else
+            shown->setGeometry(place(label.box));
+    }
     auto* bar = new QProgressBar(client);
-    bar->setGeometry(32, 112, 121, 17);
+    bar->setGeometry(place(form::ProgressBar1));
     bar->hide();
-    for (int i = 0; i < 3; ++i) {
+    for (const saihan::design::Box& box : form::Command1) {
         auto* button = new QPushButton(client);
-        button->setGeometry(8 + 56 * i, 136, 49, 25);
+        button->setGeometry(place(box));
         button->hide();
     }
 

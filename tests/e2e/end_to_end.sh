@@ -54,7 +54,7 @@ status=0
 wait "$second" || status=$?
 [[ $status -eq 1 ]] || fail "the refused second copy ended with status $status, not 1"
 
-menubar=$((height - 171))
+menubar=$((height - CLIENT_HEIGHT))
 # HighScore, the item in the middle of the menu, has no access letter: it is
 # clicked. It lists the table as read; OK by the keyboard closes it.
 menu=$(open_menu "$wid") || fail "Alt+F opened no menu"

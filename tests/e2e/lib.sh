@@ -1,5 +1,7 @@
 # Shared by the end-to-end scripts; sourced. Sets `work`, a folder removed at
-# exit with every process the script started, and `fail`.
+# exit with every process the script started, and `fail`; and the main
+# window's places in pixels (CLIENT_WIDTH, WORD_LEFT, ...) from the layout
+# file that the build makes from ui/form_design.h, named by SAIHAN_LAYOUT.
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -9,6 +11,10 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+if [[ -n ${SAIHAN_LAYOUT:-} ]]; then
+  source "$SAIHAN_LAYOUT"
+  button_step=$((BUTTON2_LEFT - BUTTON_LEFT))
+fi
 
 # Starts a private Xvfb and prints its display number; -displayfd lets the
 # server pick a free one.
@@ -37,7 +43,7 @@ window_of() {  # TITLE PID: the visible window of PID titled exactly TITLE
 # The colour of the word's ink in WINDOW, whose client area starts at LEFT
 # TOP: 1 blue, 2 yellow, 3 red, or nothing.
 ink_of() {  # WINDOW LEFT TOP
-  import -window "$1" -crop "105x89+$(($2 + 16))+$(($3 + 8))" +repage "$work/word.png"
+  import -window "$1" -crop "${WORD_WIDTH}x${WORD_HEIGHT}+$(($2 + WORD_LEFT))+$(($3 + WORD_TOP))" +repage "$work/word.png"
   local colours
   colours=$(convert "$work/word.png" -unique-colors txt:- 2>/dev/null)
   if grep -qi '#0000FF' <<<"$colours"; then echo 1
@@ -54,7 +60,8 @@ answer_by_ink() {  # WINDOW LEFT TOP COUNT
   for _ in $(seq 80); do
     ink=$(ink_of "$1" "$2" "$3")
     [[ -n $ink ]] || { sleep 0.2; continue; }
-    xdo mousemove --window "$1" $(($2 + 8 + (ink - 1) * 56 + 24)) $(($3 + 136 + 12)) click 1
+    xdo mousemove --window "$1" $(($2 + BUTTON_LEFT + (ink - 1) * button_step + BUTTON_WIDTH / 2)) \
+      $(($3 + BUTTON_TOP + BUTTON_HEIGHT / 2)) click 1
     right=$((right + 1))
     [[ $right -ge $4 ]] && break
     sleep 0.4

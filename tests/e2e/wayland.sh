@@ -88,7 +88,7 @@ sleep 0.5
 DISPLAY=$outer import -window root "$artefacts/wayland-after-title-bar.png"
 kill -0 "$gpid" 2>/dev/null || fail "the title bar ended the program: $(cat "$work/game.log")"
 size=$(DISPLAY=$xwayland xwininfo -id "$wid" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
-[[ $size == 187x* ]] || fail "the window's size changed to $size"
+[[ $size == "${CLIENT_WIDTH}x"* ]] || fail "the window's size changed to $size"
 
 wait_for_file "$game/score.dat" 40 || fail "the game did not go on to its end and save"
 sleep 0.5
@@ -112,7 +112,8 @@ gpid=$!
 sleep 2
 read -r left top width < <(frame_on_screen)
 [[ -n $width ]] || fail "cannot find the native window on weston's screen"
-[[ $width -eq 193 ]] || fail "the native window is $width pixels wide, not 193"
+framed=$((CLIENT_WIDTH + 6)) # Qt's own title bar draws a side of 3 pixels
+[[ $width -eq $framed ]] || fail "the native window is $width pixels wide, not $framed"
 click $((left + width / 2)) $((top + 100))
 DISPLAY=$outer xdo key alt+f
 sleep 0.4
@@ -123,7 +124,7 @@ sleep 3
 DISPLAY=$outer import -window root "$artefacts/wayland-native-after-maximize.png"
 kill -0 "$gpid" 2>/dev/null || fail "the maximize button ended the native program: $(cat "$work/native.log")"
 read -r _ _ width < <(frame_on_screen)
-[[ $width -eq 193 ]] || fail "after the maximize button the native window is $width pixels wide, not 193"
+[[ $width -eq $framed ]] || fail "after the maximize button the native window is $width pixels wide, not $framed"
 kill "$gpid"
 wait "$gpid" 2>/dev/null || true
 gpid=

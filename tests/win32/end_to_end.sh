@@ -27,8 +27,8 @@ start_game() {  # FOLDER
 # The client area's top left within the window that wine draws whole.
 client_origin() {  # WINDOW: sets left, top
   eval "$(xdo getwindowgeometry --shell "$1")"
-  left=$(((WIDTH - 187) / 2))
-  top=$((HEIGHT - 171 - left))
+  left=$(((WIDTH - CLIENT_WIDTH) / 2))
+  top=$((HEIGHT - CLIENT_HEIGHT - left))
 }
 
 colours_in() {  # WINDOW X Y WIDTH HEIGHT: the region's distinct colours
@@ -57,7 +57,7 @@ cp "$program" "$game/saihan.exe"
 start_game "$game"
 wid=$(window_of 彩判 "$gpid") || fail "no main window"
 client_origin "$wid"
-[[ $(xwininfo -id "$wid" | sed -n 's/.*Width: //p') -eq $((187 + 2 * left)) ]] || fail "odd frame"
+[[ $(xwininfo -id "$wid" | sed -n 's/.*Width: //p') -eq $((CLIENT_WIDTH + 2 * left)) ]] || fail "odd frame"
 # A second copy in the same folder is refused while the first one runs, also
 # when it reaches the folder by another name.
 ln -s "$game" "$work/other-name"
@@ -74,13 +74,14 @@ done
 sleep 0.5
 import -window "$wid" "$artefacts/win32-start.png"
 # Nothing but the background where the buttons and the bar wait.
-[[ $(colours_in "$wid" $((left + 8)) $((top + 112)) 161 49 | wc -l) -eq 1 ]] ||
+[[ $(colours_in "$wid" $((left + BUTTON_LEFT)) $((top + BAR_TOP)) $((2 * button_step + BUTTON_WIDTH)) \
+  $((BUTTON_TOP + BUTTON_HEIGHT - BAR_TOP)) | wc -l) -eq 1 ]] ||
   fail "the buttons or the bar show before a game"
 
 press "$wid" alt+f s
 counted=
 for _ in $(seq 25); do
-  countdown=$(colours_in "$wid" $((left + 16)) $((top + 8)) 105 89)
+  countdown=$(colours_in "$wid" $((left + WORD_LEFT)) $((top + WORD_TOP)) "$WORD_WIDTH" "$WORD_HEIGHT")
   if grep -qx '#000000' <<<"$countdown"; then
     counted=1
     import -window "$wid" "$artefacts/win32-countdown.png"
