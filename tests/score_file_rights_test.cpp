@@ -6,6 +6,7 @@
 #include "support/fake_toolkit.h"
 #include "support/folder_storage.h"
 #include "support/temp_folder.h"
+#include "support/two_tables.h"
 
 #include "scores/score_file.h"
 
@@ -28,18 +29,6 @@ namespace saihan::test {
 
 namespace fs = std::filesystem;
 
-const std::string kOldTable = " 9 hnyeee\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n";
-const std::string kNewTable = " 12 abcdbm\r\n 9 hnyeee\r\n 0 \r\n 0 \r\n 0 \r\n";
-
-ScoreTable newTable()
-{
-    ScoreTable table;
-    table.HighScores(0) = 12;
-    table.HighPass(0) = "abcdbm";
-    table.HighScores(1) = 9;
-    table.HighPass(1) = "hnyeee";
-    return table;
-}
 
 constexpr unsigned kGroup = 4242;
 const User kPlayer{4243, 4243, {kGroup}};

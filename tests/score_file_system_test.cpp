@@ -5,6 +5,7 @@
 #include "support/fake_toolkit.h"
 #include "support/folder_storage.h"
 #include "support/temp_folder.h"
+#include "support/two_tables.h"
 
 #include "scores/score_file.h"
 #include "scores/score_storage.h"
@@ -29,19 +30,6 @@ namespace saihan::test {
 
 namespace fs = std::filesystem;
 
-const std::string kOldTable = " 9 hnyeee\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n";
-
-ScoreTable newTable()
-{
-    ScoreTable table;
-    table.HighScores(0) = 12;
-    table.HighPass(0) = "abcdbm";
-    table.HighScores(1) = 9;
-    table.HighPass(1) = "hnyeee";
-    return table;
-}
-
-const std::string kNewTable = " 12 abcdbm\r\n 9 hnyeee\r\n 0 \r\n 0 \r\n 0 \r\n";
 
 long entriesIn(const fs::path& folder)
 {
