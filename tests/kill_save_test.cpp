@@ -1,5 +1,6 @@
 #include "support/fake_toolkit.h"
 #include "support/folder_storage.h"
+#include "support/numbered_saves.h"
 #include "support/temp_folder.h"
 
 #include "scores/score_file.h"
@@ -18,23 +19,14 @@
 
 namespace saihan::test {
 
-// The table saved as number `round`: its file can be told from every other.
-ScoreTable numberedTable(std::int32_t round)
+TEST(KilledSave, TheCheckTellsOneWholeTableFromAMixOrATornOne)
 {
-    ScoreTable table;
-    for (std::size_t n = 0; n < 5; ++n) {
-        table.HighScores(n) = round - static_cast<std::int32_t>(n);
-        table.HighPass(n) = "abcdef";
-    }
-    return table;
-}
-
-std::string fileOf(const ScoreTable& table)
-{
-    std::string bytes;
-    for (std::size_t n = 0; n < 5; ++n)
-        bytes += scoreLine(table.HighScores(n), table.HighPass(n));
-    return bytes;
+    const std::string seven = fileOf(numberedTable(7));
+    const std::string six = fileOf(numberedTable(6));
+    EXPECT_EQ(wholeRound(seven), 7);
+    EXPECT_EQ(wholeRound(seven.substr(0, 11) + six.substr(11)), std::nullopt) << "round 7's head on round 6";
+    EXPECT_EQ(wholeRound(seven.substr(0, seven.size() - 1)), std::nullopt) << "torn";
+    EXPECT_EQ(wholeRound(""), std::nullopt);
 }
 
 // What the saving child shares with the parent.
@@ -54,7 +46,7 @@ TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
     FakeToolkit toolkit;
     FolderStorage storage;
     storage.folder = folder.path().string();
-    Save(numberedTable(1000), storage, toolkit);
+    ASSERT_EQ(saveRounds(storage, toolkit, 1000, 1), "");
 
     std::mt19937 delays(20261220);
     constexpr int kKills = 200;
@@ -67,12 +59,14 @@ TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (std::int32_t round = first;; ++round) {
-                progress->round = round;
-                progress->saving = 1;
-                Save(numberedTable(round), storage, toolkit);
-                progress->saving = 0;
-            }
+            saveRounds(
+                storage, toolkit, first, -1,
+                [&](std::int32_t round) {
+                    progress->round = round;
+                    progress->saving = 1;
+                },
+                [&] { progress->saving = 0; });
+            ::_exit(1);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(delays)));
         ::kill(child, SIGKILL);
@@ -81,12 +75,10 @@ TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child only ends by the kill";
         midSave += progress->saving.load();
 
-        const std::string bytes = folder.read();
-        ASSERT_FALSE(bytes.empty()) << "kill " << kill;
-        const ScoreTable read = parseScoreFile(bytes);
-        EXPECT_EQ(bytes, fileOf(numberedTable(read.HighScores(0)))) << "kill " << kill << ": a mixed or torn file";
+        const std::optional<std::int32_t> saved = wholeRound(folder.read());
+        ASSERT_TRUE(saved) << "kill " << kill << ": a missing, mixed or torn file";
         const std::int32_t round = progress->round;
-        EXPECT_TRUE(read.HighScores(0) == round || read.HighScores(0) == round - 1 || read.HighScores(0) < first)
+        EXPECT_TRUE(*saved == round || *saved == round - 1 || *saved < first)
             << "kill " << kill << ": the file is neither the last table saved nor the one before";
         // A kill before the rename leaves the temporary file behind; it never
         // stands in for score.dat, and the next start clears it away.

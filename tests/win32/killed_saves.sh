@@ -14,12 +14,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cp "$loop" "$work/save_loop.exe"
 folder=$(winepath -w "$work")
 
-whole_table() {  # FILE: whether it is the table of one round
-  local first expected="" n
-  first=$(head -n 1 "$1" | sed -n 's/^ \([0-9]*\) abcdef\r$/\1/p')
-  [[ -n $first ]] || return 1
-  for n in 0 1 2 3 4; do expected+=" $((first - n)) abcdef"$'\r\n'; done
-  [[ $(cat "$1"; echo x) == "${expected}x" ]]
+# The same check as the Linux killed saves': one whole table of one round.
+whole_table() {  # FILE
+  "$runner" "$work/save_loop.exe" --check "$(winepath -w "$1")" >/dev/null 2>&1
 }
 
 RANDOM=20261220

@@ -1,0 +1,56 @@
+#include "numbered_saves.h"
+
+#include "fake_toolkit.h"
+
+#include "scores/score_file.h"
+
+#include <charconv>
+
+namespace saihan::test {
+
+ScoreTable numberedTable(std::int32_t round)
+{
+    ScoreTable table;
+    for (std::size_t n = 0; n < ScoreTable::kRanked; ++n) {
+        table.HighScores(n) = round - static_cast<std::int32_t>(n);
+        table.HighPass(n) = "abcdef";
+    }
+    return table;
+}
+
+std::string fileOf(const ScoreTable& table)
+{
+    std::string bytes;
+    for (std::size_t n = 0; n < ScoreTable::kRanked; ++n)
+        bytes += scoreLine(table.HighScores(n), table.HighPass(n));
+    return bytes;
+}
+
+std::optional<std::int32_t> wholeRound(std::string_view bytes)
+{
+    std::int32_t round = 0;
+    if (bytes.size() < 2 || bytes[0] != ' ')
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(bytes.data() + 1, bytes.data() + bytes.size(), round);
+    if (error != std::errc{} || end == bytes.data() + 1 || fileOf(numberedTable(round)) != bytes)
+        return std::nullopt;
+    return round;
+}
+
+std::string saveRounds(ScoreStorage& storage, FakeToolkit& toolkit, std::int32_t first, std::int32_t count,
+                       const std::function<void(std::int32_t)>& before, const std::function<void()>& after)
+{
+    for (std::int32_t round = first; count < 0 || round < first + count; ++round) {
+        if (before)
+            before(round);
+        Save(numberedTable(round), storage, toolkit);
+        if (!toolkit.messages.empty())
+            return toolkit.messages.front().second;
+        toolkit.log.clear();
+        if (after)
+            after();
+    }
+    return "";
+}
+
+} // namespace saihan::test
