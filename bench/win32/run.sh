@@ -7,8 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/setup.sh
 source scripts/wine-prefix.sh
-install_missing "${saihan_packages[@]}" xvfb xdotool
-SAIHAN_APT_OPTIONS=--no-install-recommends install_missing "${saihan_windows_packages[@]}"
+install_missing "${saihan_packages[@]}" xvfb xdotool --no-recommends "${saihan_windows_packages[@]}"
 build_preset windows --target saihan bare_window tick_bench >/dev/null
 runs=${BENCH_RUNS:-20}
 games=${BENCH_GAMES:-2}
