@@ -63,7 +63,7 @@ install_missing() {  # PACKAGE... [--no-recommends PACKAGE...]
   if [[ $(id -u) -ne 0 ]] && ! can_sudo; then
     local line="apt-get update" command
     for command in "${commands[@]}"; do line+=" && $command"; done
-    setup_say "missing packages: ${plain[*]} ${without[*]}"
+    setup_say "missing packages: ${plain[*]}${plain[*]:+${without[*]:+ }}${without[*]}"
     setup_say "this user cannot install them (no sudo here, or sudo may not be used without a terminal or at all); as root, run:"
     echo "$line" >&2
     exit 1
@@ -73,7 +73,7 @@ install_missing() {  # PACKAGE... [--no-recommends PACKAGE...]
     as_root_quietly apt-get update -q -o DPkg::Lock::Timeout=$saihan_lock_wait
     saihan_lists_updated=yes
   fi
-  setup_say "installing ${plain[*]} ${without[*]} and what they need (a few minutes on a fresh machine)..."
+  setup_say "installing ${plain[*]}${plain[*]:+${without[*]:+ }}${without[*]} and what they need (a few minutes on a fresh machine)..."
   [[ ${#plain[@]} -eq 0 ]] || as_root_quietly env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -q -o DPkg::Lock::Timeout=$saihan_lock_wait "${plain[@]}"
   [[ ${#without[@]} -eq 0 ]] || as_root_quietly env DEBIAN_FRONTEND=noninteractive \
