@@ -16,13 +16,16 @@ home=$work/home
 install -m 644 "$loop" "$work/save_loop.exe"
 install -m 644 "$cases" "$work/score_file_test.exe"
 
+# The player's own home, temporary and runtime folders: the suite's are root's.
 as_player() {
   setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env HOME="$home" WINEPREFIX="$home/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8 "$@"
+    env HOME="$home" TMPDIR="$home/tmp" XDG_RUNTIME_DIR="$home/run" WINEPREFIX="$home/prefix" WINEDEBUG=-all \
+    WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8 "$@"
 }
-mkdir -p "$home"
-chown nobody:nogroup "$home"
-as_player wineboot -i >/dev/null 2>&1 </dev/null
+mkdir -p "$home/tmp" "$home/run"
+chmod 700 "$home/run"
+chown -R nobody:nogroup "$home"
+as_player wineboot -i >"$work/wineboot.log" 2>&1 </dev/null || fail "no wine prefix for the player: $(tail -5 "$work/wineboot.log")"
 
 table_of() {  # ROUND
   local n
