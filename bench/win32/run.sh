@@ -44,6 +44,10 @@ for _ in $(seq "$runs"); do
   start_up bare_window.exe bare >>"$work/bare.ms"
 done
 
+# The wineserver of this prefix, whose CPU the countdown's figure includes.
+for pid in $(pgrep -x 'wineserver(64)?'); do
+  tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && export SAIHAN_WINESERVER_PID=$pid
+done
 for _ in $(seq "$games"); do
   wine "$work/tick_bench.exe" </dev/null 2>/dev/null >>"$work/ticks.txt"
 done
@@ -65,7 +69,7 @@ echo "|---|---|---|---|---|---|"
 awk -v g="$game_median" -v m="$game_max" -v f="$bare_median" \
   'BEGIN {printf "| start-up to the window shown (ms) | %.1f | %.1f | %.1f | %.2f | ≤ 1.10 × floor |\n", g, m, f, g / f}'
 awk -v c="$cd_median" -v m="$cd_max" -v f="$floor_median" \
-  'BEGIN {printf "| CPU during the countdown (%% of a core) | %.2f | %.2f | %.2f | %.2f | ≤ 1.2 × a Sleep(1) loop |\n", c, m, f, c / f}'
+  'BEGIN {printf "| CPU during the countdown, wineserver included (%% of a core) | %.2f | %.2f | %.2f | %.2f | ≤ 1.0 × a Sleep(1) + PeekMessage loop |\n", c, m, f, c / f}'
 echo "| \`Timer1\` interval error (ms) | $t1_median | $t1_max | | | median ≤ 1, max ≤ 5 |"
 echo "| \`Timer2\` interval error (ms) | $t2_median | $t2_max | | | median ≤ 1, max ≤ 5 |"
 echo "| saihan.exe, stripped (bytes) | $exe_bytes | | | | < 1.5 MB |"

@@ -1,7 +1,11 @@
 // One whole game of the real Win32 program with no input: the CPU its
-// countdown takes beside a bare Sleep(1) loop of the same length, and how far
-// each Timer1 and Timer2 tick falls from 1000 ms after the one before.
-// Prints lines "NAME value..." for bench/win32/run.sh.
+// countdown takes beside its floor, a bare loop of the same length that
+// sleeps 1 ms and then runs pending messages, as the countdown's wait is made
+// to; and how far each Timer1 and Timer2 tick falls from 1000 ms after the
+// one before. Under wine every look at the message queue is work for the
+// wineserver, so its CPU counts too, read through wine's Z: drive from the
+// /proc entry of the process SAIHAN_WINESERVER_PID names. Prints lines
+// "NAME value..." for bench/win32/run.sh.
 #include "app/win32/program.h"
 #include "ui/win32/message_pump.h"
 
@@ -11,6 +15,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,6 +28,25 @@ double cpuMs()
     ::GetProcessTimes(::GetCurrentProcess(), &created, &ended, &kernel, &user);
     const auto ticks = [](FILETIME t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
     return static_cast<double>(ticks(kernel) + ticks(user)) / 10'000.0; // 100 ns units
+}
+
+// The wineserver's user and system time, in ms; 0 where it is not known.
+double wineserverCpuMs()
+{
+    const char* pid = std::getenv("SAIHAN_WINESERVER_PID");
+    if (!pid)
+        return 0;
+    std::FILE* stat = std::fopen(("Z:\\proc\\" + std::string(pid) + "\\stat").c_str(), "r");
+    if (!stat)
+        return 0;
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    const char* fields = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long long user = 0, system = 0;
+    if (!fields || std::sscanf(fields + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
+        return 0;
+    return static_cast<double>(user + system) * 10.0; // clock ticks of 10 ms
 }
 
 double nowMs()
@@ -51,20 +77,23 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
     program.startUp(show);
     saihan::runPendingMessages(program.form.hwnd());
 
-    // The floor: as long as the countdown, in Sleep(1) at 1 ms resolution.
+    // The floor: as long as the countdown, Sleep(1) at 1 ms resolution and
+    // then the pending messages, with nothing of the game.
     ::timeBeginPeriod(1);
     const double floorStart = nowMs();
-    const double floorCpu = cpuMs();
-    while (nowMs() - floorStart < 3000)
+    const double floorCpu = cpuMs() + wineserverCpuMs();
+    while (nowMs() - floorStart < 3000) {
         ::Sleep(1);
-    const double floorUsed = cpuMs() - floorCpu;
+        saihan::runPendingMessages(program.form.hwnd());
+    }
+    const double floorUsed = cpuMs() + wineserverCpuMs() - floorCpu;
     const double floorWall = nowMs() - floorStart;
     ::timeEndPeriod(1);
 
     const double countdownStart = nowMs();
-    const double countdownCpu = cpuMs();
+    const double countdownCpu = cpuMs() + wineserverCpuMs();
     program.program.game().mnuFileS_Click(0);
-    const double countdownUsed = cpuMs() - countdownCpu;
+    const double countdownUsed = cpuMs() + wineserverCpuMs() - countdownCpu;
     const double countdownWall = nowMs() - countdownStart;
     std::printf("countdown_cpu_percent %.3f\n", 100.0 * countdownUsed / countdownWall);
     std::printf("floor_cpu_percent %.3f\n", 100.0 * floorUsed / floorWall);
