@@ -1,9 +1,9 @@
 // The game as it starts up, ending right after the main window's first
 // paint: what bench/run.sh times against the bare-Qt floor. It links what
 // the game links and nothing more.
+#include "first_paint.h"
 #include "app/qt/display.h"
 #include "app/qt/program.h"
-#include "first_paint.h"
 #include "ui/qt/ui_font.h"
 
 int main(int argc, char* argv[])

@@ -66,7 +66,8 @@ int main(int argc, char* argv[])
     window.setCentralWidget(client);
     (new QLabel(client))->setGeometry(place(form::Label1.box));
     for (const auto& label : {form::Label4, form::Label2, form::Label5, form::Label3}) {
-        auto* shown = new QLabel(QString::fromUtf8(label.caption.data(), static_cast<int>(label.caption.size())), client);
+        auto* shown =
+            new QLabel(QString::fromUtf8(label.caption.data(), static_cast<int>(label.caption.size())), client);
         if (label.autoSize)
             shown->move(place(label.box).topLeft());
         else

@@ -1,8 +1,8 @@
 #include "game/game.h"
 
 #include "game/colours.h"
-#include "random/random_source.h"
 #include "game/wait_free.h"
+#include "random/random_source.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
 #include "system/system_calls.h"

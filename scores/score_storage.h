@@ -21,8 +21,7 @@ struct StorageError {
 struct Done {};
 
 // What every storage call gives back: its value, or why there is none.
-template <typename T = Done>
-class StorageResult {
+template <typename T = Done> class StorageResult {
 public:
     StorageResult(T value) : state_(std::move(value)) {}
     StorageResult(StorageError error) : state_(std::move(error)) {}

@@ -128,9 +128,8 @@ TEST_F(GameTest, CountdownShowsThreeTwoOneASecondEachThenTheFirstQuestionAtOnce)
     const char* digits[] = {"3", "2", "1"};
     for (std::size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE("at " + std::to_string(seen[i].first) + " ms");
-        EXPECT_EQ(seen[i].second,
-                  (View{digits[i], kBlack, 72, false, false, 5, false, false, false, false, "0", "30",
-                        State::Countdown}));
+        EXPECT_EQ(seen[i].second, (View{digits[i], kBlack, 72, false, false, 5, false, false, false, false, "0", "30",
+                                        State::Countdown}));
     }
     EXPECT_EQ(toolkit.clock, 3000u) << "three waits of 1000 ms";
     // What the word shows, and where other events may run: only in the three
@@ -140,9 +139,9 @@ TEST_F(GameTest, CountdownShowsThreeTwoOneASecondEachThenTheFirstQuestionAtOnce)
         if (entry == "events" || entry.starts_with("Label1.caption="))
             wordAndEvents.push_back(entry);
     }
-    EXPECT_EQ(wordAndEvents, (std::vector<std::string>{"Label1.caption=", "Label1.caption=3", "events",
-                                                       "Label1.caption=2", "events", "Label1.caption=1", "events",
-                                                       "Label1.caption=黄"}));
+    EXPECT_EQ(wordAndEvents,
+              (std::vector<std::string>{"Label1.caption=", "Label1.caption=3", "events", "Label1.caption=2", "events",
+                                        "Label1.caption=1", "events", "Label1.caption=黄"}));
     EXPECT_EQ(view(), (View{"黄", paletteColour(PaletteEntry::LightRed), 72, true, true, 5, true, true, true, false,
                             "0", "30", State::Playing}));
     EXPECT_EQ(toolkit.focusedButton, 0) << "the first answer button takes the keyboard with the buttons";

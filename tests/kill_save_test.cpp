@@ -82,15 +82,14 @@ TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
             << "kill " << kill << ": the file is neither the last table saved nor the one before";
         // A kill before the rename leaves the temporary file behind; it never
         // stands in for score.dat, and the next start clears it away.
-        const long files = std::distance(std::filesystem::directory_iterator(folder.path()),
-                                         std::filesystem::directory_iterator());
+        const long files =
+            std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator());
         ASSERT_LE(files, 2) << "kill " << kill << ": one stray at most beside score.dat";
         strays += static_cast<int>(files - 1);
         FolderStorage next;
         ASSERT_EQ(claimOf(next.claimFolder(folder.path().string())), "claimed");
-        ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
-                                std::filesystem::directory_iterator()),
-                  1)
+        ASSERT_EQ(
+            std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 1)
             << "kill " << kill << ": the next start leaves score.dat alone";
     }
     std::cout << "[ KILLS    ] " << kKills << " kills, " << midSave << " of them in the middle of a save, " << strays

@@ -43,7 +43,8 @@ extern "C" int fsync(int fd)
 
 extern "C" int renameat(int oldFolder, const char* oldName, int newFolder, const char* newName) noexcept
 {
-    return failsNow("renameat") ? -1 : static_cast<int>(::syscall(SYS_renameat, oldFolder, oldName, newFolder, newName));
+    return failsNow("renameat") ? -1
+                                : static_cast<int>(::syscall(SYS_renameat, oldFolder, oldName, newFolder, newName));
 }
 
 extern "C" ssize_t pwrite(int fd, const void* bytes, size_t count, off_t offset)

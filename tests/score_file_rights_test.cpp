@@ -29,7 +29,6 @@ namespace saihan::test {
 
 namespace fs = std::filesystem;
 
-
 constexpr unsigned kGroup = 4242;
 const User kPlayer{4243, 4243, {kGroup}};
 const User kOtherMember{4244, 4244, {kGroup}};

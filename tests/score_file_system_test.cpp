@@ -30,7 +30,6 @@ namespace saihan::test {
 
 namespace fs = std::filesystem;
 
-
 long entriesIn(const fs::path& folder)
 {
     return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
@@ -164,10 +163,9 @@ TEST_F(PlayerFolder, NeitherFolderNorFileWritableIsReportedAndKeepsTheTable)
 TEST_F(PlayerFolder, AFolderMadeReadOnlyDuringTheSaveIsReportedInTheSystemsWords)
 {
     const fs::path path = folder.path();
-    EXPECT_EQ(saveAsPlayer([path](FakeToolkit& toolkit) {
-                  toolkit.postOnRun(2, [path] { ::chmod(path.c_str(), 0500); });
-              }),
-              std::strerror(EACCES));
+    EXPECT_EQ(
+        saveAsPlayer([path](FakeToolkit& toolkit) { toolkit.postOnRun(2, [path] { ::chmod(path.c_str(), 0500); }); }),
+        std::strerror(EACCES));
     EXPECT_EQ(folder.read(), kOldTable);
 }
 
@@ -428,8 +426,7 @@ TEST_P(ProgramFolder, IsTheFoldersOwnBytesOrAnErrorNeverAnotherFolder)
 const std::vector<std::string> kDeep(21, std::string(200, 'd')); // 4,221 bytes below the base
 
 INSTANTIATE_TEST_SUITE_P(Folders, ProgramFolder,
-                         ::testing::Values(FolderCase{"Plain", {"saihan"}, 0},
-                                           FolderCase{"NotUtf8", {"caf\xe9"}, 0},
+                         ::testing::Values(FolderCase{"Plain", {"saihan"}, 0}, FolderCase{"NotUtf8", {"caf\xe9"}, 0},
                                            FolderCase{"Japanese", {"彩判のフォルダー"}, 0},
                                            FolderCase{"StartedThroughTheLoader", {"saihan"}, 0, true},
                                            FolderCase{"PathOfMoreThan4096Bytes", kDeep, 1}),

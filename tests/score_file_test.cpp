@@ -31,18 +31,48 @@ namespace fs = std::filesystem;
 // The system's words for the failures that the cases expect, and the bytes
 // of a path as the storage takes them.
 #ifdef _WIN32
-std::string noSuchFile() { return systemText(2); }   // ERROR_FILE_NOT_FOUND
-std::string noSuchFolder() { return systemText(3); } // ERROR_PATH_NOT_FOUND
-std::string isAFolder() { return systemText(5); }    // ERROR_ACCESS_DENIED
-std::string notAFolder() { return systemText(3); }
+std::string noSuchFile()
+{
+    return systemText(2);
+} // ERROR_FILE_NOT_FOUND
+std::string noSuchFolder()
+{
+    return systemText(3);
+} // ERROR_PATH_NOT_FOUND
+std::string isAFolder()
+{
+    return systemText(5);
+} // ERROR_ACCESS_DENIED
+std::string notAFolder()
+{
+    return systemText(3);
+}
 #else
-std::string noSuchFile() { return std::strerror(ENOENT); }
-std::string noSuchFolder() { return std::strerror(ENOENT); }
-std::string isAFolder() { return std::strerror(EISDIR); }
-std::string notAFolder() { return std::strerror(ENOTDIR); }
+std::string noSuchFile()
+{
+    return std::strerror(ENOENT);
+}
+std::string noSuchFolder()
+{
+    return std::strerror(ENOENT);
+}
+std::string isAFolder()
+{
+    return std::strerror(EISDIR);
+}
+std::string notAFolder()
+{
+    return std::strerror(ENOTDIR);
+}
 #endif
-std::string noFolder() { return "no folder"; }
-std::string notARegularFile() { return std::string(kNotARegularFile); }
+std::string noFolder()
+{
+    return "no folder";
+}
+std::string notARegularFile()
+{
+    return std::string(kNotARegularFile);
+}
 
 std::string bytesOf(const fs::path& path)
 {
@@ -62,9 +92,18 @@ ScoreTable tableOf(std::array<std::int32_t, 5> scores, std::array<const char*, 5
 
 // Files a player may keep beside the table, which are never the program's.
 const char* const kPlayersFiles[] = {
-    "score.dat.backup", "score.dat.bak001", "score.dat.BACKUP", "score.dat.201226", "score.dat.Ab3xYz",
-    "score.dat.old",    "score.dat.orig",   "score.dat.txt",    ".score.dat.saihan-Ab3xYz",
-    ".score.dat.saihan-Ab3xY.tmp", ".score.dat.saihan-Ab3x-z.tmp", "score.dat.saihan-Ab3xYz.tmp",
+    "score.dat.backup",
+    "score.dat.bak001",
+    "score.dat.BACKUP",
+    "score.dat.201226",
+    "score.dat.Ab3xYz",
+    "score.dat.old",
+    "score.dat.orig",
+    "score.dat.txt",
+    ".score.dat.saihan-Ab3xYz",
+    ".score.dat.saihan-Ab3xY.tmp",
+    ".score.dat.saihan-Ab3x-z.tmp",
+    "score.dat.saihan-Ab3xYz.tmp",
     ".other.dat.saihan-Ab3xYz.tmp",
 };
 
@@ -413,15 +452,12 @@ const OpenFailure kUnreadable[] = {
     {"IsAFolder", [](const TempFolder& f, FolderStorage&) { fs::create_directory(f.scoreFile()); }, isAFolder},
 #ifndef _WIN32
     {"DanglingLink",
-     [](const TempFolder& f, FolderStorage&) { fs::create_symlink(f.path() / "nowhere", f.scoreFile()); },
-     noSuchFile},
+     [](const TempFolder& f, FolderStorage&) { fs::create_symlink(f.path() / "nowhere", f.scoreFile()); }, noSuchFile},
     {"Fifo", fifo, notARegularFile},
     {"LinkToADevice", deviceLink, notARegularFile},
-    {"LinkToDevZero",
-     [](const TempFolder& f, FolderStorage&) { fs::create_symlink("/dev/zero", f.scoreFile()); },
+    {"LinkToDevZero", [](const TempFolder& f, FolderStorage&) { fs::create_symlink("/dev/zero", f.scoreFile()); },
      notARegularFile},
-    {"LinkToDevUrandom",
-     [](const TempFolder& f, FolderStorage&) { fs::create_symlink("/dev/urandom", f.scoreFile()); },
+    {"LinkToDevUrandom", [](const TempFolder& f, FolderStorage&) { fs::create_symlink("/dev/urandom", f.scoreFile()); },
      notARegularFile},
 #endif
 };

@@ -44,7 +44,8 @@ double wineserverCpuMs()
     std::fclose(stat);
     const char* fields = read ? std::strrchr(line, ')') : nullptr;
     unsigned long long user = 0, system = 0;
-    if (!fields || std::sscanf(fields + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
+    if (!fields ||
+        std::sscanf(fields + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
         return 0;
     return static_cast<double>(user + system) * 10.0; // clock ticks of 10 ms
 }

@@ -53,15 +53,16 @@ bool copyAttributes(int from, int to)
         if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() && ::fremovexattr(to, name.c_str()) != 0)
             return false;
     }
-    return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& name) { return copyAttribute(from, to, name); });
+    return std::all_of(wanted.begin(), wanted.end(),
+                       [&](const std::string& name) { return copyAttribute(from, to, name); });
 }
 
 } // namespace
 
 bool carryAttributes(int oldFile, const struct stat& old, int newFile)
 {
-    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-        ::fchown(newFile, old.st_uid, old.st_gid) != 0 && ::fchown(newFile, static_cast<uid_t>(-1), old.st_gid) != 0)
+    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(newFile, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(newFile, static_cast<uid_t>(-1), old.st_gid) != 0)
         return false;
     return copyAttributes(oldFile, newFile) && ::fchmod(newFile, old.st_mode & 07777) == 0;
 }

@@ -47,8 +47,8 @@ bool findOwnMapping(Mapping& found)
     while (std::getline(maps, line)) {
         std::uintmax_t start = 0, end = 0, inode = 0;
         unsigned major = 0, minor = 0;
-        if (std::sscanf(line.c_str(), "%" SCNxMAX "-%" SCNxMAX " %*s %*s %x:%x %" SCNuMAX, &start, &end, &major,
-                        &minor, &inode) != 5 ||
+        if (std::sscanf(line.c_str(), "%" SCNxMAX "-%" SCNxMAX " %*s %*s %x:%x %" SCNuMAX, &start, &end, &major, &minor,
+                        &inode) != 5 ||
             here < start || here >= end)
             continue;
         found = {line.substr(0, line.find(' ')), makedev(major, minor), static_cast<ino_t>(inode)};
@@ -72,8 +72,7 @@ StorageResult<std::string> programFile()
     // Where the mapping's name is closed to us, the executable's link serves
     // when it names the same file.
     struct stat executable {};
-    if (::stat("/proc/self/exe", &executable) == 0 && executable.st_dev == own.device &&
-        executable.st_ino == own.inode)
+    if (::stat("/proc/self/exe", &executable) == 0 && executable.st_dev == own.device && executable.st_ino == own.inode)
         return readLink("/proc/self/exe");
     return mapped;
 }

@@ -33,9 +33,9 @@ StorageResult<LockFile> openLockFile(const std::wstring& folder)
 
 StorageResult<UniqueHandle> openFolderMutex(const std::wstring& folder)
 {
-    const UniqueHandle handle =
-        adopt(::CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const UniqueHandle handle = adopt(::CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION identity{};
     if (!handle || !::GetFileInformationByHandle(handle.get(), &identity))
         return win32Error(::GetLastError());

@@ -52,8 +52,8 @@ void visibility(ToolkitUnderTest& t)
 
 void barKeepsItsExactValue(ToolkitUnderTest& t)
 {
-    for (const auto& [value, shown] : {std::pair{4.5f, 5}, std::pair{3.25f, 3}, std::pair{0.0f, 0},
-                                       std::pair{10.0f, 10}, std::pair{5.0f, 5}}) {
+    for (const auto& [value, shown] :
+         {std::pair{4.5f, 5}, std::pair{3.25f, 3}, std::pair{0.0f, 0}, std::pair{10.0f, 10}, std::pair{5.0f, 5}}) {
         t.toolkit().setBarValue(value);
         EXPECT_EQ(t.toolkit().barValue(), value);
         EXPECT_EQ(t.barPosition(), shown) << value;

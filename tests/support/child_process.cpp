@@ -52,8 +52,7 @@ ChildResult runAs(const User* user, const std::function<void(std::string& out)>&
     return forkWithPipe([&](int output) {
         if (user && ::geteuid() == 0) {
             const std::vector<gid_t> groups(user->groups.begin(), user->groups.end());
-            if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(user->gid) != 0 ||
-                ::setuid(user->uid) != 0)
+            if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0)
                 return 100;
         }
         std::string out;

@@ -50,8 +50,8 @@ void FakeToolkit::setCaption(Label label, std::string_view text)
     captions[label] = std::string(text);
     const design::LabelDesign& designed = design::main_form::gameLabel(label);
     const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
-    widths[label] = designed.autoSize ? static_cast<int>(characters) * 7
-                                      : designed.box.width / design::kTwipsPerPixelAt96Dpi;
+    widths[label] =
+        designed.autoSize ? static_cast<int>(characters) * 7 : designed.box.width / design::kTwipsPerPixelAt96Dpi;
     record(labelName(label) + ".caption=" + std::string(text));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #ifdef _WIN32
-#include "win32_text/system_text.h"
 #include "storage/win32/win32_score_storage.h"
+#include "win32_text/system_text.h"
 #else
 #include "storage/posix/posix_score_storage.h"
 #endif
@@ -36,12 +36,9 @@ inline std::string claimOf(const StorageResult<FolderClaim>& claim)
     if (!claim)
         return claim.error();
     switch (*claim) {
-    case FolderClaim::Claimed:
-        return "claimed";
-    case FolderClaim::HeldByAnother:
-        return "held by another";
-    case FolderClaim::Unavailable:
-        return "unavailable";
+    case FolderClaim::Claimed: return "claimed";
+    case FolderClaim::HeldByAnother: return "held by another";
+    case FolderClaim::Unavailable: return "unavailable";
     }
     return "?";
 }

@@ -29,7 +29,6 @@ std::optional<std::int32_t> wholeRound(std::string_view bytes);
 // is negative, calling `before` with each round before its save and `after`
 // once it is saved. Returns the error box's text of a save that failed, or "".
 std::string saveRounds(ScoreStorage& storage, FakeToolkit& toolkit, std::int32_t first, std::int32_t count,
-                       const std::function<void(std::int32_t)>& before = {},
-                       const std::function<void()>& after = {});
+                       const std::function<void(std::int32_t)>& before = {}, const std::function<void()>& after = {});
 
 } // namespace saihan::test

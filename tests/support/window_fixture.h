@@ -5,8 +5,8 @@
 #include "temp_folder.h"
 
 #include "game/game.h"
-#include "system/system_calls.h"
 #include "scores/score_table.h"
+#include "system/system_calls.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_toolkit.h"
 

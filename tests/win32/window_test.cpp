@@ -11,9 +11,9 @@
 #include "ui/win32/labels.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_pump.h"
-#include "win32_text/system_text.h"
 #include "ui/win32/win32_system.h"
 #include "ui/win32/win32_toolkit.h"
+#include "win32_text/system_text.h"
 
 #include <gtest/gtest.h>
 

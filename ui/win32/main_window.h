@@ -70,7 +70,7 @@ private:
     Icon smallIcon_;
     HWND lastFocus_ = nullptr;
     struct LabelStyle {
-        int points = 0; // the system's size until set
+        int points = 0;             // the system's size until set
         COLORREF ink = CLR_INVALID; // the system's text colour until set
         Font font;
     };
