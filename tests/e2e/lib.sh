@@ -30,9 +30,10 @@ start_xvfb() {  # WIDTHxHEIGHT
 # never matches a Japanese title. The game itself runs in the caller's locale.
 xdo() { LC_ALL=C.UTF-8 xdotool "$@"; }
 
+# Waits up to 30 s: a loaded machine of two cores can take that long to start a program.
 window_of() {  # TITLE PID: the visible window of PID titled exactly TITLE
   local _ wid
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     wid=$(xdo search --all --onlyvisible --pid "$2" --name "^$1\$" 2>/dev/null | tail -n 1) || true
     [[ -n $wid ]] && { echo "$wid"; return 0; }
     sleep 0.1
