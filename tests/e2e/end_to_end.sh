@@ -40,7 +40,7 @@ cp "$program" "$game/saihan"
 : >"$game/score.dat"
 "$game/saihan" 2>"$work/game.log" &
 gpid=$!
-wid=$(window_of 彩判 "$gpid") || fail "no main window"
+wid=$(window_of 彩判 "$gpid") || fail "no main window: $(cat "$work/game.log")"
 height=$(xwininfo -id "$wid" | sed -n 's/.*Height: //p')
 check_frame "$wid" "the main window" 8 16
 
