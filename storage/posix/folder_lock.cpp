@@ -33,9 +33,11 @@ bool isRegularFile(int fd)
 StorageResult<FileDescriptor> openLock(const std::string& folder)
 {
     FileDescriptor lock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (lock || errno != EACCES)
-        return lock ? StorageResult<FileDescriptor>(std::move(lock)) : systemError(errno);
+    if (lock)
+        return lock;
     const int refused = errno;
+    if (refused != EACCES)
+        return systemError(refused);
     const FileDescriptor place(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!place)
         return systemError(errno);
