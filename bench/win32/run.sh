@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program and measures it under wine in a private
-# Xvfb, beside a bare Win32 program with the same controls; prints one table,
-# goals beside the figures. BENCH_RUNS (start-up pairs, default 20) and
+# Xvfb, beside a bare Win32 program with the same controls and manifest;
+# prints one table, goals beside the figures. Start-up is compared pair by
+# pair, each start of the game beside a start of the bare program just
+# before or after it, in turns, so that a slow minute of the machine slows
+# both and neither always goes first. BENCH_RUNS (start-up pairs, default 20) and
 # BENCH_GAMES (whole games, default 2) set the sample sizes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -39,9 +42,17 @@ start_up() {  # PROGRAM TITLE
 }
 
 start_up saihan.exe 彩判 >/dev/null  # the first start fills the caches
-for _ in $(seq "$runs"); do
-  start_up saihan.exe 彩判 >>"$work/saihan.ms"
-  start_up bare_window.exe bare >>"$work/bare.ms"
+for run in $(seq "$runs"); do
+  if ((run % 2)); then
+    game_ms=$(start_up saihan.exe 彩判)
+    bare_ms=$(start_up bare_window.exe bare)
+  else
+    bare_ms=$(start_up bare_window.exe bare)
+    game_ms=$(start_up saihan.exe 彩判)
+  fi
+  echo "$game_ms" >>"$work/saihan.ms"
+  echo "$bare_ms" >>"$work/bare.ms"
+  awk -v g="$game_ms" -v b="$bare_ms" 'BEGIN {printf "%.4f\n", g / b}' >>"$work/ratios"
 done
 
 # The wineserver of this prefix, whose CPU the countdown's figure includes.
@@ -55,6 +66,8 @@ series() { grep "^$1 " "$work/ticks.txt" | cut -d' ' -f2- | tr ' ' '\n'; }
 
 read -r game_median game_max < <(stats <"$work/saihan.ms")
 read -r bare_median _ < <(stats <"$work/bare.ms")
+read -r pair_median pair_max < <(stats <"$work/ratios")
+pooled=$(paste "$work/saihan.ms" "$work/bare.ms" | awk '{g += $1; b += $2} END {printf "%.3f", g / b}')
 read -r cd_median cd_max < <(series countdown_cpu_percent | stats)
 read -r floor_median _ < <(series floor_cpu_percent | stats)
 read -r t1_median t1_max < <(series timer1_error_ms | stats)
@@ -66,8 +79,9 @@ echo "Measured $(date +%F) under $(wine --version), $(nproc) cores, Xvfb; $runs 
 echo
 echo "| figure | median | max | floor | ratio | goal |"
 echo "|---|---|---|---|---|---|"
-awk -v g="$game_median" -v m="$game_max" -v f="$bare_median" \
-  'BEGIN {printf "| start-up to the window shown (ms) | %.1f | %.1f | %.1f | %.2f | ≤ 1.10 × floor |\n", g, m, f, g / f}'
+awk -v g="$game_median" -v m="$game_max" -v f="$bare_median" -v r="$pair_median" \
+  'BEGIN {printf "| start-up to the window shown (ms); ratio: median of the pairs | %.1f | %.1f | %.1f | %.3f | ≤ 1.05 × floor |\n", g, m, f, r}'
+echo "| start-up, pooled over the pairs (sum ÷ sum); worst pair | | | | $pooled; $pair_max | ≤ 1.05 pooled |"
 awk -v c="$cd_median" -v m="$cd_max" -v f="$floor_median" \
   'BEGIN {printf "| CPU during the countdown, wineserver included (%% of a core) | %.2f | %.2f | %.2f | %.2f | ≤ 1.0 × a Sleep(1) + PeekMessage loop |\n", c, m, f, c / f}'
 echo "| \`Timer1\` interval error (ms) | $t1_median | $t1_max | | | median ≤ 1, max ≤ 5 |"

@@ -115,6 +115,15 @@ void autoSize(ToolkitUnderTest& t)
     const int box = t.width(Label::Label2);
     t.toolkit().setCaption(Label::Label2, "-150");
     EXPECT_EQ(t.width(Label::Label2), box);
+
+    // A new font refits it too, with or without a new caption after it.
+    t.toolkit().setCaption(Label::Label3, "30");
+    t.toolkit().setFontSize(Label::Label3, 24);
+    const int big = t.width(Label::Label3);
+    EXPECT_GT(big, wide) << "Label3 kept its size in a bigger font";
+    t.toolkit().setCaption(Label::Label3, "30");
+    EXPECT_EQ(t.width(Label::Label3), big);
+    EXPECT_EQ(t.left(Label::Label3), left);
 }
 
 void growingLabelIsRepaintedWhole(ToolkitUnderTest& t)

@@ -48,17 +48,26 @@ void FakeToolkit::record(std::string entry)
 void FakeToolkit::setCaption(Label label, std::string_view text)
 {
     captions[label] = std::string(text);
-    const design::LabelDesign& designed = design::main_form::gameLabel(label);
-    const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
-    widths[label] =
-        designed.autoSize ? static_cast<int>(characters) * 7 : designed.box.width / design::kTwipsPerPixelAt96Dpi;
+    fitWidth(label);
     record(labelName(label) + ".caption=" + std::string(text));
 }
 
 void FakeToolkit::setFontSize(Label label, int points)
 {
     fontSizes[label] = points;
+    fitWidth(label);
     record(labelName(label) + ".font=" + std::to_string(points));
+}
+
+// A character is as wide as 7 pixels at 9 points, the system's size.
+void FakeToolkit::fitWidth(Label label)
+{
+    const design::LabelDesign& designed = design::main_form::gameLabel(label);
+    const std::string& text = captions[label];
+    const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    const int points = fontSizes.contains(label) ? fontSizes[label] : 9;
+    widths[label] = designed.autoSize ? static_cast<int>(characters) * 7 * points / 9
+                                      : designed.box.width / design::kTwipsPerPixelAt96Dpi;
 }
 
 void FakeToolkit::setForeColor(Label label, Rgb colour)

@@ -48,8 +48,9 @@ public:
     void postOnRun(long nth, std::function<void()> event);
 
     std::map<Label, std::string> captions;
-    // Pixels at 96 dpi: an auto-size label's width follows its caption, a
-    // character a step, as a real label's does; the others keep their box.
+    // Pixels at 96 dpi: an auto-size label's width follows its caption and
+    // its font, a character a step, as a real label's does; the others keep
+    // their box.
     std::map<Label, int> widths;
     std::map<Label, int> fontSizes;
     std::map<Label, Rgb> colours;
@@ -87,6 +88,7 @@ private:
     };
 
     void record(std::string entry);
+    void fitWidth(Label label);
 
     std::deque<Pending> pending_;
 };

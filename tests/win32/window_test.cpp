@@ -81,12 +81,8 @@ void pump()
 
 class WindowsAtDpi : public ::testing::TestWithParam<UINT> {};
 
-TEST_P(WindowsAtDpi, MainFormKeepsItsTwipsLayout)
+void expectMainFormLayout(const MainForm& form, UINT dpi)
 {
-    const UINT dpi = GetParam();
-    MainForm form;
-    moveToDpi(form.hwnd(), dpi);
-
     const SIZE client = clientSize(form.hwnd());
     EXPECT_EQ(client.cx, pixelsAt(main_design::kClient.width, dpi));
     EXPECT_EQ(client.cy, pixelsAt(main_design::kClient.height, dpi));
@@ -106,6 +102,50 @@ TEST_P(WindowsAtDpi, MainFormKeepsItsTwipsLayout)
         EXPECT_GT(place.right - place.left, 0) << designed.caption;
         EXPECT_LE(place.right, client.cx) << designed.caption;
     }
+}
+
+TEST_P(WindowsAtDpi, MainFormKeepsItsTwipsLayout)
+{
+    const UINT dpi = GetParam();
+    MainForm form;
+    {
+        SCOPED_TRACE("as made, at the system's DPI");
+        EXPECT_EQ(form.dpi(), ::GetDpiForSystem());
+        expectMainFormLayout(form, form.dpi());
+    }
+    moveToDpi(form.hwnd(), dpi);
+    expectMainFormLayout(form, dpi);
+}
+
+int iconSize(HICON icon)
+{
+    ICONINFO info{};
+    if (!icon || !::GetIconInfo(icon, &info))
+        return 0;
+    BITMAP mask{};
+    ::GetObjectW(info.hbmMask, sizeof mask, &mask);
+    ::DeleteObject(info.hbmMask);
+    if (info.hbmColor)
+        ::DeleteObject(info.hbmColor);
+    return mask.bmWidth;
+}
+
+// The window's icons: the class's at the system's DPI as made, its own at a
+// new DPI.
+TEST_P(WindowsAtDpi, MainFormShowsTheProgramsIconAtItsSize)
+{
+    const UINT dpi = GetParam();
+    MainForm form;
+    const UINT made = ::GetDpiForSystem();
+    EXPECT_EQ(iconSize(reinterpret_cast<HICON>(::GetClassLongPtrW(form.hwnd(), GCLP_HICON))),
+              ::GetSystemMetricsForDpi(SM_CXICON, made));
+    EXPECT_EQ(iconSize(reinterpret_cast<HICON>(::GetClassLongPtrW(form.hwnd(), GCLP_HICONSM))),
+              ::GetSystemMetricsForDpi(SM_CXSMICON, made));
+    moveToDpi(form.hwnd(), dpi);
+    EXPECT_EQ(iconSize(reinterpret_cast<HICON>(::SendMessageW(form.hwnd(), WM_GETICON, ICON_BIG, 0))),
+              ::GetSystemMetricsForDpi(SM_CXICON, dpi));
+    EXPECT_EQ(iconSize(reinterpret_cast<HICON>(::SendMessageW(form.hwnd(), WM_GETICON, ICON_SMALL, 0))),
+              ::GetSystemMetricsForDpi(SM_CXSMICON, dpi));
 }
 
 TEST_P(WindowsAtDpi, HighScoreFormKeepsItsTwipsLayout)
@@ -272,6 +312,8 @@ TEST(MainForm, OnlyTheButtonsTakeTheKeyboardInTheirOrder)
 {
     MainForm form;
     form.show(SW_SHOWNORMAL);
+    for (const HWND button : form.Command1) // as a game shows them
+        ::ShowWindow(button, SW_SHOWNA);
     pump();
     std::vector<HWND> order;
     HWND control = ::GetNextDlgTabItem(form.hwnd(), nullptr, FALSE);
@@ -457,8 +499,8 @@ TEST(HighScoreForm, ListsTheScoresWithTheirSign)
 TEST(Labels, GrowLeftToShowAWholeCaption)
 {
     MainForm form;
-    const HWND label = createLabel(form.hwnd(), list_design::Scorelabel, L"-2147483648 点");
-    ::SendMessageW(label, WM_SETFONT, ::SendMessageW(form.Label2, WM_GETFONT, 0, 0), FALSE);
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(form.Label2, WM_GETFONT, 0, 0));
+    const HWND label = createLabel(form.hwnd(), list_design::Scorelabel, L"-2147483648 点", font, form.dpi());
     ::MoveWindow(label, 100, 10, 20, 17, FALSE);
     fitToCaption(label);
     const LONG whole = placeOf(label).right - placeOf(label).left;

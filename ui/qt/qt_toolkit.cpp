@@ -39,6 +39,8 @@ void QtToolkit::setFontSize(Label which, int points)
     QFont font = target->font();
     font.setPointSize(points);
     target->setFont(font);
+    if (design::main_form::gameLabel(which).autoSize)
+        target->adjustSize();
 }
 
 void QtToolkit::setForeColor(Label which, Rgb colour)

@@ -2,7 +2,7 @@
 
 namespace saihan {
 
-void registerFormClass(const wchar_t* name, WNDPROC windowProc)
+void registerFormClass(const wchar_t* name, WNDPROC windowProc, int iconResource)
 {
     WNDCLASSEXW windowClass{};
     if (::GetClassInfoExW(::GetModuleHandleW(nullptr), name, &windowClass))
@@ -13,7 +13,21 @@ void registerFormClass(const wchar_t* name, WNDPROC windowProc)
     windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = name;
+    // Windows made at the system's DPI show these from the start, which costs
+    // less than setting icons of their own before they first show. They last
+    // as long as the class, the life of the program.
+    if (iconResource != 0) {
+        windowClass.hIcon = loadIconAt(iconResource, SM_CXICON, ::GetDpiForSystem());
+        windowClass.hIconSm = loadIconAt(iconResource, SM_CXSMICON, ::GetDpiForSystem());
+    }
     ::RegisterClassExW(&windowClass);
+}
+
+HICON loadIconAt(int resource, int metric, UINT dpi)
+{
+    const int size = ::GetSystemMetricsForDpi(metric, dpi);
+    return static_cast<HICON>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, 0));
 }
 
 bool refusesResizing(UINT message, WPARAM wParam)

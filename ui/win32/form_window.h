@@ -4,8 +4,13 @@
 
 namespace saihan {
 
-// Registers a form's window class once, with the dialog face as background.
-void registerFormClass(const wchar_t* name, WNDPROC windowProc);
+// Registers a form's window class once, with the dialog face as background
+// and, if given, the program's icon resource at the system's DPI.
+void registerFormClass(const wchar_t* name, WNDPROC windowProc, int iconResource = 0);
+
+// An icon resource at the size of a system metric (SM_CXICON, SM_CXSMICON)
+// at `dpi`; the caller destroys it.
+HICON loadIconAt(int resource, int metric, UINT dpi);
 
 // The window procedure of a form's class: the form, passed to CreateWindowExW,
 // is kept in the window's user data and handles every message from

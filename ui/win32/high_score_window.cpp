@@ -47,15 +47,17 @@ void HighScoreForm::open(HWND owner)
         outerSizeFor(kStyle, kExStyle, false, form::kClient, owner ? ::GetDpiForWindow(owner) : ::GetDpiForSystem());
     ::CreateWindowExW(kExStyle, kClassName, widen(form::kCaption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                       outer.cx, outer.cy, owner, nullptr, ::GetModuleHandleW(nullptr), this);
+    const UINT dpi = ::GetDpiForWindow(window_);
+    uiFont_ = messageFont(dpi);
     for (std::size_t n = 0; n < Label1.size(); ++n) {
-        Label1[n] = createLabel(window_, form::Label1, std::to_wstring(n + 1));
-        Scorelabel[n] = createLabel(window_, form::Scorelabel, L"");
+        Label1[n] = createLabel(window_, form::Label1, std::to_wstring(n + 1), uiFont_.get(), dpi);
+        Scorelabel[n] = createLabel(window_, form::Scorelabel, L"", uiFont_.get(), dpi);
     }
     OKButton = ::CreateWindowExW(
         0, L"BUTTON", widen(form::kOK).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, 0, 0, 0,
         0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOKButtonId)), ::GetModuleHandleW(nullptr), nullptr);
     Form_Load();
-    layOut(::GetDpiForWindow(window_));
+    layOut(dpi);
     ::ShowWindow(window_, SW_SHOW);
     ::SetFocus(OKButton);
 }

@@ -6,19 +6,25 @@ namespace saihan {
 
 namespace {
 
-SIZE captionExtent(HWND label)
+// The size of `text` in `font` as `window` draws it: its width, and the
+// font's line height.
+SIZE textExtent(HWND window, HFONT font, std::wstring_view text)
 {
-    const std::wstring caption = captionOf(label);
-    const HDC dc = ::GetDC(label);
-    const HGDIOBJ before = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+    const HDC dc = ::GetDC(window);
+    const HGDIOBJ before = ::SelectObject(dc, font);
     SIZE extent{};
-    ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &extent);
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
     extent.cy = metrics.tmHeight;
     ::SelectObject(dc, before);
-    ::ReleaseDC(label, dc);
+    ::ReleaseDC(window, dc);
     return extent;
+}
+
+SIZE captionExtent(HWND label)
+{
+    return textExtent(label, reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)), captionOf(label));
 }
 
 RECT placeInParent(HWND control)
@@ -31,12 +37,21 @@ RECT placeInParent(HWND control)
 
 } // namespace
 
-HWND createLabel(HWND parent, const design::LabelDesign& design, std::wstring_view caption)
+HWND createLabel(HWND parent, const design::LabelDesign& design, std::wstring_view caption, HFONT font, UINT dpi)
 {
     const DWORD alignment = design.alignment == design::Alignment::Right ? SS_RIGHT : SS_CENTER;
-    return ::CreateWindowExW(0, L"STATIC", std::wstring(caption).c_str(),
-                             WS_CHILD | WS_VISIBLE | SS_NOPREFIX | alignment, 0, 0, 0, 0, parent, nullptr,
-                             ::GetModuleHandleW(nullptr), nullptr);
+    RECT place = placeAt(design.box, dpi);
+    if (design.autoSize) {
+        const SIZE extent = textExtent(parent, font, caption);
+        place.right = place.left + extent.cx;
+        place.bottom = place.top + extent.cy;
+    }
+    const HWND label =
+        ::CreateWindowExW(0, L"STATIC", std::wstring(caption).c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX | alignment,
+                          place.left, place.top, place.right - place.left, place.bottom - place.top, parent, nullptr,
+                          ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return label;
 }
 
 void layOutLabel(HWND label, design::Box box, bool autoSize, UINT dpi)

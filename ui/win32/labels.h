@@ -9,8 +9,9 @@
 
 namespace saihan {
 
-// A plain label of a design: a STATIC control with its alignment.
-HWND createLabel(HWND parent, const design::LabelDesign& design, std::wstring_view caption);
+// A plain label of a design: a STATIC control with its alignment, in its box
+// at `dpi` and in `font`. An auto-size label takes the size of its caption.
+HWND createLabel(HWND parent, const design::LabelDesign& design, std::wstring_view caption, HFONT font, UINT dpi);
 
 // Puts the label in its box at `dpi`; an auto-size label then takes the size
 // of its caption.

@@ -33,13 +33,6 @@ HMENU createMenu()
     return bar;
 }
 
-Icon loadIcon(int metric, UINT dpi)
-{
-    const int size = ::GetSystemMetricsForDpi(metric, dpi);
-    return Icon(static_cast<HICON>(
-        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(SAIHAN_ICON), IMAGE_ICON, size, size, 0)));
-}
-
 bool isChildOf(HWND window, HWND parent)
 {
     return window && ::GetParent(window) == parent;
@@ -51,14 +44,18 @@ MainForm::MainForm()
 {
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&controls);
-    registerFormClass(kClassName, &formWindowProc<MainForm>);
+    registerFormClass(kClassName, &formWindowProc<MainForm>, SAIHAN_ICON);
     menu = createMenu();
-    // Made at its size on the main monitor, so that it is seldom resized.
+    // Made at its size on the main monitor, and its controls in their places,
+    // so that nothing moves before it first shows.
     const SIZE outer = outerSizeFor(kStyle, 0, true, form::kClient, ::GetDpiForSystem());
     ::CreateWindowExW(0, kClassName, widen(form::kCaption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx,
                       outer.cy, nullptr, menu, ::GetModuleHandleW(nullptr), this);
+    dpi_ = ::GetDpiForWindow(window_);
     createControls();
-    layOut(::GetDpiForWindow(window_));
+    fitClientArea(window_, form::kClient, dpi_);
+    if (dpi_ != ::GetDpiForSystem())
+        useIcons();
 }
 
 MainForm::~MainForm()
@@ -69,21 +66,27 @@ MainForm::~MainForm()
 
 void MainForm::createControls()
 {
-    Label1.create(window_, widen(form::Label1.caption));
-    Label4 = createLabel(window_, form::Label4, widen(form::Label4.caption));
-    Label2 = createLabel(window_, form::Label2, widen(form::Label2.caption));
-    Label5 = createLabel(window_, form::Label5, widen(form::Label5.caption));
-    Label3 = createLabel(window_, form::Label3, widen(form::Label3.caption));
-    ProgressBar1 = ::CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_, nullptr,
-                                     ::GetModuleHandleW(nullptr), nullptr);
+    // The bar and the buttons start hidden, as a game leaves them.
+    const auto control = [this](const wchar_t* kind, DWORD style, design::Box box, INT_PTR id) {
+        const RECT place = placeAt(box, dpi_);
+        const HWND made = ::CreateWindowExW(0, kind, L"", WS_CHILD | style, place.left, place.top,
+                                            place.right - place.left, place.bottom - place.top, window_,
+                                            reinterpret_cast<HMENU>(id), ::GetModuleHandleW(nullptr), nullptr);
+        ::SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_.get()), FALSE);
+        return made;
+    };
+    uiFont_ = messageFont(dpi_);
+    Label1.create(window_, widen(form::Label1.caption), placeAt(form::Label1.box, dpi_), dpi_);
+    Label4 = createLabel(window_, form::Label4, widen(form::Label4.caption), uiFont_.get(), dpi_);
+    Label2 = createLabel(window_, form::Label2, widen(form::Label2.caption), uiFont_.get(), dpi_);
+    Label5 = createLabel(window_, form::Label5, widen(form::Label5.caption), uiFont_.get(), dpi_);
+    Label3 = createLabel(window_, form::Label3, widen(form::Label3.caption), uiFont_.get(), dpi_);
+    ProgressBar1 = control(PROGRESS_CLASSW, 0, form::ProgressBar1, 0);
     ::SendMessageW(ProgressBar1, PBM_SETRANGE32, form::kBarMin, form::kBarMax);
     // Created in tab order, the first one starting the group.
-    for (std::size_t i = 0; i < Command1.size(); ++i) {
-        const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | (i == 0 ? WS_GROUP : 0);
-        Command1[i] = ::CreateWindowExW(0, L"BUTTON", L"", style, 0, 0, 0, 0, window_,
-                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCommand1 + static_cast<int>(i))),
-                                        ::GetModuleHandleW(nullptr), nullptr);
-    }
+    for (std::size_t i = 0; i < Command1.size(); ++i)
+        Command1[i] = control(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | (i == 0 ? WS_GROUP : 0), form::Command1[i],
+                              kCommand1 + static_cast<INT_PTR>(i));
 }
 
 void MainForm::layOut(UINT dpi)
@@ -105,10 +108,14 @@ void MainForm::layOut(UINT dpi)
     for (std::size_t i = 0; i < Command1.size(); ++i)
         moveTo(Command1[i], form::Command1[i], dpi);
     fitClientArea(window_, form::kClient, dpi);
+    useIcons();
+}
 
+void MainForm::useIcons()
+{
     // The window shows the new icons before the old ones go.
-    Icon icon = loadIcon(SM_CXICON, dpi);
-    Icon smallIcon = loadIcon(SM_CXSMICON, dpi);
+    Icon icon(loadIconAt(SAIHAN_ICON, SM_CXICON, dpi_));
+    Icon smallIcon(loadIconAt(SAIHAN_ICON, SM_CXSMICON, dpi_));
     ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.get()));
     ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
     icon_ = std::move(icon);

@@ -61,7 +61,9 @@ private:
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void onCommand(WPARAM wParam, LPARAM lParam);
     void createControls();
+    // To a new DPI: fonts, places, size and icons.
     void layOut(UINT dpi);
+    void useIcons();
 
     HWND window_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;

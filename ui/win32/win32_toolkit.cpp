@@ -30,17 +30,24 @@ void Win32Toolkit::setCaption(Label label, std::string_view text)
         return;
     }
     const HWND target = plainLabel(label);
-    ::SetWindowTextW(target, widen(text).c_str());
+    const std::wstring caption = widen(text);
+    if (caption == captionOf(target))
+        return; // the label already shows it, at the size that fits it
+    ::SetWindowTextW(target, caption.c_str());
     if (design::main_form::gameLabel(label).autoSize)
         fitToCaption(target);
 }
 
 void Win32Toolkit::setFontSize(Label label, int points)
 {
-    if (label == Label::Label1)
+    if (label == Label::Label1) {
         form_.Label1.setPoints(points);
-    else
-        form_.setLabelPoints(plainLabel(label), points);
+        return;
+    }
+    const HWND target = plainLabel(label);
+    form_.setLabelPoints(target, points);
+    if (design::main_form::gameLabel(label).autoSize)
+        fitToCaption(target);
 }
 
 void Win32Toolkit::setForeColor(Label label, Rgb colour)

@@ -63,11 +63,14 @@ RECT measureInk(HDC reference, HFONT font, const std::wstring& text)
 
 } // namespace
 
-void WordLabel::create(HWND parent, std::wstring_view caption)
+void WordLabel::create(HWND parent, std::wstring_view caption, RECT place, UINT dpi)
 {
     caption_ = caption;
-    hwnd_ = ::CreateWindowExW(0, L"STATIC", caption_.c_str(), WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, 0, 0, 0, 0, parent,
-                              nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    dpi_ = dpi;
+    font_ = messageFont(dpi_);
+    hwnd_ = ::CreateWindowExW(0, L"STATIC", caption_.c_str(), WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, place.left,
+                              place.top, place.right - place.left, place.bottom - place.top, parent, nullptr,
+                              ::GetModuleHandleW(nullptr), nullptr);
 }
 
 void WordLabel::setCaption(std::wstring_view caption)

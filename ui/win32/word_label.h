@@ -14,7 +14,8 @@ namespace saihan {
 // than the font's line keeps every stroke.
 class WordLabel {
 public:
-    void create(HWND parent, std::wstring_view caption);
+    // At `place`, in the system's font at `dpi` until given a size.
+    void create(HWND parent, std::wstring_view caption, RECT place, UINT dpi);
     HWND hwnd() const { return hwnd_; }
 
     void setCaption(std::wstring_view caption);
