@@ -70,6 +70,7 @@ read -r pair_median pair_max < <(stats <"$work/ratios")
 pooled=$(paste "$work/saihan.ms" "$work/bare.ms" | awk '{g += $1; b += $2} END {printf "%.3f", g / b}')
 read -r cd_median cd_max < <(series countdown_cpu_percent | stats)
 read -r floor_median _ < <(series floor_cpu_percent | stats)
+read -r digits_median _ < <(series digits_cpu_percent | stats)
 read -r t1_median t1_max < <(series timer1_error_ms | stats)
 read -r t2_median t2_max < <(series timer2_error_ms | stats)
 exe_bytes=$(stat -c %s build-windows/app/win32/saihan.exe)
@@ -84,6 +85,8 @@ awk -v g="$game_median" -v m="$game_max" -v f="$bare_median" -v r="$pair_median"
 echo "| start-up, pooled over the pairs (sum ÷ sum); worst pair | | | | $pooled; $pair_max | ≤ 1.05 pooled |"
 awk -v c="$cd_median" -v m="$cd_max" -v f="$floor_median" \
   'BEGIN {printf "| CPU during the countdown, wineserver included (%% of a core) | %.2f | %.2f | %.2f | %.2f | ≤ 1.0 × a Sleep(1) + PeekMessage loop |\n", c, m, f, c / f}'
+awk -v c="$cd_median" -v f="$digits_median" \
+  'BEGIN {printf "| the same, beside that loop showing the three digits | | | %.2f | %.2f | |\n", f, c / f}'
 echo "| \`Timer1\` interval error (ms) | $t1_median | $t1_max | | | median ≤ 1, max ≤ 5 |"
 echo "| \`Timer2\` interval error (ms) | $t2_median | $t2_max | | | median ≤ 1, max ≤ 5 |"
 echo "| saihan.exe, stripped (bytes) | $exe_bytes | | | | < 1.5 MB |"

@@ -1,11 +1,12 @@
 // One whole game of the real Win32 program with no input: the CPU its
 // countdown takes beside its floor, a bare loop of the same length that
 // sleeps 1 ms and then runs pending messages, as the countdown's wait is made
-// to; and how far each Timer1 and Timer2 tick falls from 1000 ms after the
-// one before. Under wine every look at the message queue is work for the
-// wineserver, so its CPU counts too, read through wine's Z: drive from the
-// /proc entry of the process SAIHAN_WINESERVER_PID names. Prints lines
-// "NAME value..." for bench/win32/run.sh.
+// to, and beside that loop showing the three digits; and how far each Timer1
+// and Timer2 tick falls from 1000 ms after the one before. Under wine every
+// look at the message queue is work for the wineserver, so its CPU counts
+// too, read through wine's Z: drive from the /proc entry of the process
+// SAIHAN_WINESERVER_PID names. Prints lines "NAME value..." for
+// bench/win32/run.sh.
 #include "app/win32/program.h"
 #include "ui/win32/message_pump.h"
 
@@ -89,6 +90,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
     }
     const double floorUsed = cpuMs() + wineserverCpuMs() - floorCpu;
     const double floorWall = nowMs() - floorStart;
+    // The same loop showing the countdown's three digits, once a second.
+    const double digitsStart = nowMs();
+    const double digitsCpu = cpuMs() + wineserverCpuMs();
+    for (int shown = 0; nowMs() - digitsStart < 3000;) {
+        if (shown < 3 && nowMs() - digitsStart >= 1000.0 * shown) {
+            program.toolkit.setCaption(saihan::Label::Label1, std::to_string(3 - shown));
+            ++shown;
+        }
+        ::Sleep(1);
+        saihan::runPendingMessages(program.form.hwnd());
+    }
+    const double digitsUsed = cpuMs() + wineserverCpuMs() - digitsCpu;
+    const double digitsWall = nowMs() - digitsStart;
     ::timeEndPeriod(1);
 
     const double countdownStart = nowMs();
@@ -98,6 +112,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
     const double countdownWall = nowMs() - countdownStart;
     std::printf("countdown_cpu_percent %.3f\n", 100.0 * countdownUsed / countdownWall);
     std::printf("floor_cpu_percent %.3f\n", 100.0 * floorUsed / floorWall);
+    std::printf("digits_cpu_percent %.3f\n", 100.0 * digitsUsed / digitsWall);
 
     std::vector<double> last(3, countdownStart), timer1, timer2;
     int timer2Ticks = 0;
