@@ -66,7 +66,7 @@ MainForm::~MainForm()
 
 void MainForm::createControls()
 {
-    // The bar and the buttons start hidden, as a game leaves them.
+    // The bar and the buttons start hidden, as the game's reset leaves them.
     const auto control = [this](const wchar_t* kind, DWORD style, design::Box box, INT_PTR id) {
         const RECT place = placeAt(box, dpi_);
         const HWND made = ::CreateWindowExW(0, kind, L"", WS_CHILD | style, place.left, place.top,
