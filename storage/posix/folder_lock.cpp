@@ -111,8 +111,8 @@ void removeStaleTemporaries(int folder, std::string_view finalName)
             continue;
         const FileDescriptor file(
             ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat opened {
-        }, named{};
+        struct stat opened {};
+        struct stat named {};
         // A save in progress holds its file locked until it is renamed.
         if (!file || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
             ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
