@@ -13,31 +13,34 @@ namespace saihan {
 
 namespace {
 
-[[noreturn]] void exitWithoutADisplay()
-{
-    const QByteArray display = qgetenv("DISPLAY");
-    std::fprintf(stderr,
-                 "saihan: no display found%s%s. Start it from a desktop session, or under a virtual X server: "
-                 "xvfb-run ./saihan (Debian package xvfb).\n",
-                 display.isEmpty() ? "" : " at DISPLAY=", display.constData());
-    std::exit(EXIT_FAILURE);
-}
-
 bool platformNeedsADisplay()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     return platform.isEmpty() || platform.startsWith("xcb") || platform.startsWith("wayland");
 }
 
-// What Qt says while it connects; shown only if it does connect, since a
-// failure is told by our own line.
+// What Qt says while it connects, shown once it has connected or failed:
+// a warning printed before the window system is up would be lost otherwise.
 std::vector<std::string> heldMessages;
 
+void showHeldMessages()
+{
+    for (const std::string& message : heldMessages)
+        std::fprintf(stderr, "%s\n", message.c_str());
+    heldMessages.clear();
+}
+
+// A display is set but Qt cannot use it: Qt's own words say why, and ours
+// say which display it was.
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtFatalMsg)
-        exitWithoutADisplay();
     heldMessages.push_back(qFormatLogMessage(type, context, message).toStdString());
+    if (type != QtFatalMsg)
+        return;
+    showHeldMessages();
+    std::fprintf(stderr, "saihan: could not start on the display (DISPLAY=%s, WAYLAND_DISPLAY=%s); Qt's reason is above.\n",
+                 qgetenv("DISPLAY").constData(), qgetenv("WAYLAND_DISPLAY").constData());
+    std::exit(EXIT_FAILURE);
 }
 
 // On Wayland Qt 6.4 draws its own title bar, whose maximize button makes the
@@ -69,15 +72,17 @@ void useUtf8CharacterType()
 std::unique_ptr<QApplication> connectToDisplay(int& argc, char** argv)
 {
     if (platformNeedsADisplay() && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        exitWithoutADisplay();
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fputs("saihan: no display found (DISPLAY and WAYLAND_DISPLAY are unset). Start it from a desktop "
+                   "session, or under a virtual X server: xvfb-run ./saihan (Debian package xvfb).\n",
+                   stderr);
+        std::exit(EXIT_FAILURE);
+    }
     preferXWayland();
     const QtMessageHandler previous = qInstallMessageHandler(holdMessage);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
-    for (const std::string& message : heldMessages)
-        std::fprintf(stderr, "%s\n", message.c_str());
-    heldMessages.clear();
+    showHeldMessages();
     useUtf8CharacterType();
     return app;
 }

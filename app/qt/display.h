@@ -6,9 +6,9 @@
 
 namespace saihan {
 
-// The application on the session's display. Without a display that answers,
-// prints one line that says so and how to run under Xvfb, and exits with
-// status 1, where Qt would abort with advice to reinstall.
+// The application on the session's display. With no display set, prints one
+// line that says so and how to run under Xvfb; with one that Qt cannot use,
+// Qt's own reason and which display it was. Either way exits with status 1.
 std::unique_ptr<QApplication> connectToDisplay(int& argc, char** argv);
 
 } // namespace saihan

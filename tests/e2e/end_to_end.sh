@@ -104,13 +104,20 @@ for start in "without a standard error" "through $loader"; do
 done
 
 # --- No display -------------------------------------------------------------
-for no_display in "env -u DISPLAY" "env DISPLAY=:$((xvfb_display + 1000))"; do
-  status=0
-  $no_display "$game/saihan" 2>"$work/no-display.log" || status=$?
-  [[ $status -eq 1 ]] || fail "$no_display: exit status $status, not 1"
-  grep -q '^saihan: no display found' "$work/no-display.log" && [[ $(wc -l <"$work/no-display.log") -eq 1 ]] ||
-    fail "$no_display: not the one clear line: $(cat "$work/no-display.log")"
-done
+# With none set, one line says so; with one that does not answer, Qt's own
+# reason comes first, then which display it was.
+status=0
+env -u DISPLAY "$game/saihan" 2>"$work/no-display.log" || status=$?
+[[ $status -eq 1 ]] || fail "no DISPLAY: exit status $status, not 1"
+grep -q '^saihan: no display found' "$work/no-display.log" && [[ $(wc -l <"$work/no-display.log") -eq 1 ]] ||
+  fail "no DISPLAY: not the one clear line: $(cat "$work/no-display.log")"
+absent=:$((xvfb_display + 1000))
+status=0
+DISPLAY=$absent "$game/saihan" 2>"$work/no-display.log" || status=$?
+[[ $status -eq 1 ]] || fail "DISPLAY=$absent: exit status $status, not 1"
+grep -q "could not connect to display $absent" "$work/no-display.log" &&
+  grep -q "^saihan: could not start on the display (DISPLAY=$absent," "$work/no-display.log" ||
+  fail "DISPLAY=$absent: not Qt's reason and ours: $(cat "$work/no-display.log")"
 
 # --- No score file, or none that can be read --------------------------------
 # Each gives only the error box at once, and a failure status once it is closed.

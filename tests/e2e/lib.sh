@@ -10,7 +10,15 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A failure shows what the game said, and whether it still runs.
+fail() {
+  echo "FAIL: $*" >&2
+  if [[ -s $work/game.log ]]; then
+    echo "--- the game's standard error:" >&2
+    cat "$work/game.log" >&2
+  fi
+  exit 1
+}
 if [[ -n ${SAIHAN_LAYOUT:-} ]]; then
   source "$SAIHAN_LAYOUT"
   button_step=$((BUTTON2_LEFT - BUTTON_LEFT))
