@@ -23,11 +23,16 @@ finish() {
 }
 trap finish EXIT
 
+# Most cases wait on windows, timers and wine rather than compute, so even a
+# machine of two cores runs four at a time.
+jobs=$(nproc)
+((jobs >= 4)) || jobs=4
+
 build_preset default
-ctest --preset default --output-on-failure
+ctest --preset default --output-on-failure -j "$jobs"
 
 build_preset asan
-ctest --preset asan --output-on-failure
+ctest --preset asan --output-on-failure -j "$jobs"
 
 build_preset fuzz
 ctest --preset fuzz --output-on-failure
@@ -35,7 +40,7 @@ ctest --preset fuzz --output-on-failure
 build_preset windows
 wine_display
 wine_prefix "$PWD/build-windows/wine"
-ctest --preset windows --output-on-failure
+ctest --preset windows --output-on-failure -j "$jobs"
 
 wineserver -k 2>/dev/null || true
 left=$(find "$TMPDIR" -mindepth 1 -maxdepth 1 -name 'saihan-*' | head -n 5)

@@ -3,7 +3,7 @@
 // "sleep-loop" a bare loop of 1 ms sleeps for 3 s, what the countdown's wait
 // costs before it runs a single event.
 #include "first_paint.h"
-#include "ui/form_design.h"
+#include "toolkit/form_design.h"
 
 #include <chrono>
 #include <string>

@@ -2,7 +2,7 @@
 #include "scores/score_file.h"
 #include "storage/posix/posix_score_storage.h"
 #include "system/system_calls.h"
-#include "ui/toolkit.h"
+#include "toolkit/toolkit.h"
 
 #include <algorithm>
 #include <chrono>

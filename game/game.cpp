@@ -6,7 +6,7 @@
 #include "scores/score_file.h"
 #include "scores/score_table.h"
 #include "system/system_calls.h"
-#include "ui/toolkit.h"
+#include "toolkit/toolkit.h"
 
 #include <cmath>
 #include <string>

@@ -1,7 +1,7 @@
 #include "game/wait_free.h"
 
 #include "system/system_calls.h"
-#include "ui/toolkit.h"
+#include "toolkit/toolkit.h"
 
 namespace saihan {
 

@@ -1,7 +1,7 @@
 #include "scores/score_table.h"
 
 #include "scores/pass_code.h"
-#include "ui/toolkit.h"
+#include "toolkit/toolkit.h"
 
 namespace saihan {
 

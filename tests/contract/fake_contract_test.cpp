@@ -4,7 +4,7 @@
 #include "toolkit_contract.h"
 
 #include "support/case_name.h"
-#include "ui/form_design.h"
+#include "toolkit/form_design.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 # Shared by the end-to-end scripts; sourced. Sets `work`, a folder removed at
 # exit with every process the script started, and `fail`; and the main
-# window's places in pixels (CLIENT_WIDTH, WORD_LEFT, ...) from the layout
-# file that the build makes from ui/form_design.h, named by SAIHAN_LAYOUT.
+# window's places in pixels (CLIENT_WIDTH, WORD_LEFT, ...) as the program
+# named by SAIHAN_LAYOUT prints them from toolkit/form_design.h (a Windows
+# one runs under wine).
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -20,7 +21,13 @@ fail() {
   exit 1
 }
 if [[ -n ${SAIHAN_LAYOUT:-} ]]; then
-  source "$SAIHAN_LAYOUT"
+  if [[ $SAIHAN_LAYOUT == *.exe ]]; then
+    layout=$(wine "$SAIHAN_LAYOUT" </dev/null | tr -d '\r')
+  else
+    layout=$("$SAIHAN_LAYOUT")
+  fi
+  [[ $layout == *BUTTON2_LEFT=* ]] || fail "$SAIHAN_LAYOUT printed no layout: $layout"
+  eval "$layout"
   button_step=$((BUTTON2_LEFT - BUTTON_LEFT))
 fi
 

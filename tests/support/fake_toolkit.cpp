@@ -1,6 +1,6 @@
 #include "fake_toolkit.h"
 
-#include "ui/form_design.h"
+#include "toolkit/form_design.h"
 
 #include <algorithm>
 

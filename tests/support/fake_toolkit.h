@@ -1,7 +1,7 @@
 #pragma once
 
 #include "system/system_calls.h"
-#include "ui/toolkit.h"
+#include "toolkit/toolkit.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "ui/qt/qt_toolkit.h"
 
-#include "ui/form_design.h"
+#include "toolkit/form_design.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/value_bar.h"

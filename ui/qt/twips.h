@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/form_design.h"
+#include "toolkit/form_design.h"
 
 #include <QRect>
 #include <QSize>

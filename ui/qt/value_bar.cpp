@@ -1,6 +1,6 @@
 #include "ui/qt/value_bar.h"
 
-#include "ui/form_design.h"
+#include "toolkit/form_design.h"
 
 #include <cmath>
 

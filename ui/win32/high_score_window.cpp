@@ -1,7 +1,7 @@
 #include "ui/win32/high_score_window.h"
 
 #include "scores/score_table.h"
-#include "ui/form_design.h"
+#include "toolkit/form_design.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/form_window.h"
 #include "ui/win32/labels.h"

@@ -1,6 +1,6 @@
 #include "ui/win32/win32_toolkit.h"
 
-#include "ui/form_design.h"
+#include "toolkit/form_design.h"
 #include "ui/win32/labels.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_pump.h"

@@ -1,4 +1,4 @@
-#include "ui/win32/precise_timer_period.h"
+#include "system/win32/precise_timer_period.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolkit.h"
+#include "toolkit/toolkit.h"
 
 #include <array>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "system/system_calls.h"
-#include "ui/win32/precise_timer_period.h"
+#include "system/win32/precise_timer_period.h"
 
 #include <windows.h>
 
