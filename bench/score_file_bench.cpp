@@ -1,8 +1,7 @@
 // Load and Save of a full score file, repeated in a temporary folder.
 #include "scores/score_file.h"
 #include "storage/posix/posix_score_storage.h"
-#include "system/system_calls.h"
-#include "toolkit/toolkit.h"
+#include "storage/posix/program_folder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,35 +13,13 @@
 
 namespace {
 
-// Windows are not involved here.
-class QuietToolkit final : public saihan::Toolkit {
-public:
-    void setCaption(saihan::Label, std::string_view) override {}
-    void setFontSize(saihan::Label, int) override {}
-    void setForeColor(saihan::Label, saihan::Rgb) override {}
-    void setButtonCaption(int, std::string_view) override {}
-    void setButtonVisible(int, bool) override {}
-    void setButtonFocus(int) override {}
-    void setBarValue(float) override {}
-    float barValue() const override { return 0; }
-    void setBarVisible(bool) override {}
-    void setTimerInterval(saihan::Timer, int) override {}
-    void setTimerEnabled(saihan::Timer, bool) override {}
-    void setMenuEnabled(saihan::MenuItem, bool) override {}
-    void runPendingEvents() override {}
-    void messageBox(std::string_view text, std::string_view) override
-    {
-        std::fprintf(stderr, "error: %.*s\n", static_cast<int>(text.size()), text.data());
-        std::exit(1);
-    }
-    void showHighScoreForm() override {}
-};
-
 // The real storage in a folder of the bench's own.
 class BenchStorage final : public saihan::PosixScoreStorage {
 public:
     explicit BenchStorage(std::string folder) : folder_(std::move(folder)) {}
-    saihan::StorageResult<std::string> programFolder() override { return folder_; }
+
+protected:
+    saihan::StorageResult<saihan::FileDescriptor> openFolder() override { return saihan::openFolderAt(folder_); }
 
 private:
     std::string folder_;
@@ -56,8 +33,6 @@ int main(int argc, char* argv[])
     std::string pattern = (std::filesystem::temp_directory_path() / "saihan-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         return 1;
-    QuietToolkit toolkit;
-    saihan::StandardSystem system;
     BenchStorage storage(pattern);
     saihan::ScoreTable table;
     for (std::size_t n = 0; n < 5; ++n) {
@@ -68,13 +43,14 @@ int main(int argc, char* argv[])
     std::vector<double> saveOnly;
     for (int i = 0; i < repetitions; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        saihan::Save(table, storage, toolkit);
+        const bool wrote = static_cast<bool>(saihan::Save(table, storage, [] {}));
         const auto saved = std::chrono::steady_clock::now();
-        saihan::ScoreTable loaded;
-        saihan::Load(loaded, storage, toolkit, system);
+        const auto loaded = saihan::Load(storage, [] {});
         const auto end = std::chrono::steady_clock::now();
-        if (loaded != table)
+        if (!wrote || !loaded || *loaded != table) {
+            std::fprintf(stderr, "error: %s\n", loaded ? "the table did not read back" : loaded.error().c_str());
             return 1;
+        }
         loadSave.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         saveOnly.push_back(std::chrono::duration<double, std::milli>(saved - start).count());
     }

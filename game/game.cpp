@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace saihan {
 
@@ -34,7 +35,12 @@ Game::Game(Toolkit& toolkit, SystemCalls& system, RandomSource& random, ScoreTab
 void Game::Form_Load()
 {
     Ini();
-    Load(table_, storage_, toolkit_, system_);
+    auto loaded = Load(storage_, [this] { toolkit_.runPendingEvents(); });
+    if (!loaded) {
+        toolkit_.messageBox(loaded.error(), kErrorTitle);
+        system_.endProgram(ExitStatus::Failure);
+    }
+    table_ = std::move(*loaded);
 }
 
 void Game::Ini()
@@ -163,8 +169,12 @@ void Game::Ending()
     // Ranking and saving let events in; a new game started then would reset
     // the record mid-ranking and see "HighScore" enabled while it plays.
     toolkit_.setMenuEnabled(MenuItem::mnuFileS, false);
-    HighScoreChange(table_, record_.Score, random_, toolkit_);
-    Save(table_, storage_, toolkit_);
+    const auto letEventsRun = [this] { toolkit_.runPendingEvents(); };
+    HighScoreChange(table_, record_.Score, random_, letEventsRun);
+    // A table that cannot be saved stays ranked in memory for the list and
+    // the next game's save.
+    if (const auto saved = Save(table_, storage_, letEventsRun); !saved)
+        toolkit_.messageBox(saved.error(), kErrorTitle);
     toolkit_.setMenuEnabled(MenuItem::mnuFileH, true);
     toolkit_.setMenuEnabled(MenuItem::mnuFileS, true);
 }

@@ -1,9 +1,5 @@
 #include "scores/score_file.h"
 
-#include "scores/score_storage.h"
-#include "system/system_calls.h"
-#include "toolkit/toolkit.h"
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -66,41 +62,7 @@ void sortBestFirst(ScoreTable& table)
     }
 }
 
-void reportError(Toolkit& toolkit, std::string_view text)
-{
-    toolkit.messageBox(text, kErrorTitle);
-}
-
-// Fills the table from the file; returns why it could not, or "".
-std::string readTable(ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit)
-{
-    const auto folder = storage.programFolder();
-    if (!folder)
-        return folder.error();
-    // A second copy would read the table now and later write over whatever
-    // the first one saved in between.
-    const auto claim = storage.claimFolder(*folder);
-    if (!claim)
-        return claim.error();
-    if (*claim == FolderClaim::HeldByAnother)
-        return std::string(kFolderInUse);
-    const auto bytes = storage.read(scoreFilePath(*folder, storage.pathSeparator()), kScoreFileReadLimit);
-    if (!bytes)
-        return bytes.error();
-    table = parseScoreFile(*bytes, [&] { toolkit.runPendingEvents(); });
-    return {};
-}
-
 } // namespace
-
-std::string scoreFilePath(std::string_view folder, char separator)
-{
-    std::string path(folder);
-    if (path.empty() || path.back() != separator)
-        path += separator;
-    path += kScoreFileName;
-    return path;
-}
 
 std::string scoreLine(std::int32_t score, std::string_view code)
 {
@@ -128,36 +90,33 @@ ScoreTable parseScoreFile(std::string_view bytes, const std::function<void()>& a
     return table;
 }
 
-void Load(ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit, SystemCalls& system)
+StorageResult<ScoreTable> Load(ScoreStorage& storage, const std::function<void()>& letEventsRun)
 {
-    const std::string error = readTable(table, storage, toolkit);
-    if (error.empty())
-        return;
-    reportError(toolkit, error);
-    system.endProgram(ExitStatus::Failure);
+    // A second copy would read the table now and later write over whatever
+    // the first one saved in between.
+    const auto claim = storage.claimFolder(kScoreFileName);
+    if (!claim)
+        return StorageError{claim.error()};
+    if (*claim == FolderClaim::HeldByAnother)
+        return StorageError{std::string(kFolderInUse)};
+    const auto bytes = storage.read(kScoreFileName, kScoreFileReadLimit);
+    if (!bytes)
+        return StorageError{bytes.error()};
+    return parseScoreFile(*bytes, letEventsRun);
 }
 
-void Save(const ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit)
+StorageResult<> Save(const ScoreTable& table, ScoreStorage& storage, const std::function<void()>& letEventsRun)
 {
-    const auto folder = storage.programFolder();
-    if (!folder) {
-        reportError(toolkit, folder.error());
-        return;
-    }
     // The new table replaces the old file whole, so a crash or an exit during
     // the save leaves either the old table or the new one.
-    const auto writer = storage.replace(scoreFilePath(*folder, storage.pathSeparator()));
-    if (!writer) {
-        reportError(toolkit, writer.error());
-        return;
-    }
+    auto writer = storage.replace(kScoreFileName);
+    if (!writer)
+        return StorageError{writer.error()};
     for (std::size_t n = 0; n < ScoreTable::kRanked; ++n) {
         (*writer)->write(scoreLine(table.HighScores(n), table.HighPass(n)));
-        toolkit.runPendingEvents();
+        letEventsRun();
     }
-    const auto committed = (*writer)->commit();
-    if (!committed)
-        reportError(toolkit, committed.error());
+    return (*writer)->commit();
 }
 
 } // namespace saihan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scores/score_storage.h"
 #include "scores/score_table.h"
 
 #include <cstddef>
@@ -10,17 +11,11 @@
 
 namespace saihan {
 
-class ScoreStorage;
-class SystemCalls;
-class Toolkit;
-
 inline constexpr std::string_view kScoreFileName = "score.dat";
 inline constexpr std::string_view kErrorTitle = "エラー";
 
 // Six records need far less; a larger file is read no further.
 inline constexpr std::size_t kScoreFileReadLimit = 64 * 1024;
-
-std::string scoreFilePath(std::string_view folder, char separator);
 
 // One line as the file stores it: " 120 " or "-15 ", the code, CR LF.
 std::string scoreLine(std::int32_t score, std::string_view code);
@@ -31,13 +26,13 @@ std::string scoreLine(std::int32_t score, std::string_view code);
 // out sorted best first, keeping the file's order among equal scores.
 ScoreTable parseScoreFile(std::string_view bytes, const std::function<void()>& afterRecord = {});
 
-// Reads "score.dat" beside the program; if it cannot be read, or another copy
-// of the program runs from the same folder, shows the error box and ends the
-// program with a failure status.
-void Load(ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit, SystemCalls& system);
+// The table in "score.dat" beside the program, letting events run after each
+// record; or why it cannot be read, the text of the error box. Another copy
+// of the program running from the same folder is such a reason.
+StorageResult<ScoreTable> Load(ScoreStorage& storage, const std::function<void()>& letEventsRun);
 
-// Replaces "score.dat" whole with slots 0 to 4; on failure shows the error box,
-// keeps the old file and returns.
-void Save(const ScoreTable& table, ScoreStorage& storage, Toolkit& toolkit);
+// Replaces "score.dat" whole with slots 0 to 4, letting events run after each
+// record; or says why it could not, keeping the old file.
+StorageResult<> Save(const ScoreTable& table, ScoreStorage& storage, const std::function<void()>& letEventsRun);
 
 } // namespace saihan

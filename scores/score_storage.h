@@ -55,26 +55,24 @@ enum class FolderClaim {
     Unavailable,
 };
 
-// What the score file needs of the platform. Paths are the system's own
-// bytes, passed on unchanged.
+// What the score file needs of the platform: files by their name in the
+// program's folder. The folder is found and opened once, by the first call,
+// and every later call works in that folder, wherever it has gone since.
 class ScoreStorage {
 public:
     virtual ~ScoreStorage() = default;
 
-    // The folder that holds the program.
-    virtual StorageResult<std::string> programFolder() = 0;
-    virtual char pathSeparator() const = 0;
+    // Keeps other copies of the program out of the folder, and out of the
+    // folder of the file that `name` links to, for as long as this one runs;
+    // clears what their killed saves left behind.
+    virtual StorageResult<FolderClaim> claimFolder(std::string_view name) = 0;
 
-    // Keeps other copies of the program out of `folder` for as long as this
-    // one runs, and clears what their killed saves left behind.
-    virtual StorageResult<FolderClaim> claimFolder(const std::string& folder) = 0;
+    // At most `limit` bytes of the regular file `name`; never waits for a writer.
+    virtual StorageResult<std::string> read(std::string_view name, std::size_t limit) = 0;
 
-    // At most `limit` bytes of a regular file; never waits for a writer.
-    virtual StorageResult<std::string> read(const std::string& path, std::size_t limit) = 0;
-
-    // Starts replacing `path`, a file that may be missing but, if it is
+    // Starts replacing the file `name`, which may be missing but, if it is
     // there, must be one the user lets us write.
-    virtual StorageResult<std::unique_ptr<ScoreFileWriter>> replace(const std::string& path) = 0;
+    virtual StorageResult<std::unique_ptr<ScoreFileWriter>> replace(std::string_view name) = 0;
 };
 
 } // namespace saihan

@@ -1,11 +1,11 @@
 #include "scores/score_table.h"
 
 #include "scores/pass_code.h"
-#include "toolkit/toolkit.h"
 
 namespace saihan {
 
-void HighScoreChange(ScoreTable& table, std::int32_t score, RandomSource& random, Toolkit& toolkit)
+void HighScoreChange(ScoreTable& table, std::int32_t score, RandomSource& random,
+                     const std::function<void()>& letEventsRun)
 {
     // Every step runs; the score lands above all older equal scores.
     for (std::size_t k = 0; k < ScoreTable::kRanked; ++k) {
@@ -18,7 +18,7 @@ void HighScoreChange(ScoreTable& table, std::int32_t score, RandomSource& random
             table.HighScores(s) = score;
             table.HighPass(s) = ChangePass(score, random);
         }
-        toolkit.runPendingEvents();
+        letEventsRun();
     }
 }
 

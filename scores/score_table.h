@@ -3,12 +3,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace saihan {
 
 class RandomSource;
-class Toolkit;
 
 // The five best scores, best first, each with its pass code. Slot 5 is a spare
 // that only the score file reader fills; nothing ranks, shows or saves it.
@@ -30,6 +30,7 @@ struct ScoreTable {
 
 // Ranks the finished game's score into slots 0 to 4 from the bottom up, with a
 // fresh pass code for every slot it enters; lets events run after each step.
-void HighScoreChange(ScoreTable& table, std::int32_t score, RandomSource& random, Toolkit& toolkit);
+void HighScoreChange(ScoreTable& table, std::int32_t score, RandomSource& random,
+                     const std::function<void()>& letEventsRun);
 
 } // namespace saihan

@@ -69,9 +69,9 @@ TEST_F(EndingTest, AWholeGameEndsWithTheRankedTableInTheFile)
     EXPECT_EQ(table.HighScores(0), 5);
     const std::string file = folder.read();
     EXPECT_TRUE(std::regex_match(file, std::regex(" 5 [a-z]{5}[dlu]\r\n( 0 \r\n){4}"))) << file;
-    ScoreTable reread;
-    Load(reread, storage, toolkit, toolkit);
-    EXPECT_EQ(reread, table);
+    const auto reread = Load(storage, [] {});
+    ASSERT_TRUE(reread) << reread.error();
+    EXPECT_EQ(*reread, table);
 }
 
 TEST_F(EndingTest, TheNextGameRanksAboveEqualScores)

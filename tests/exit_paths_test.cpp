@@ -46,19 +46,26 @@ struct ExitPath {
     std::exit(4);
 }
 
+std::string inheritedFolder()
+{
+    const char* inherited = std::getenv(kSharedFolder);
+    return inherited ? inherited : "";
+}
+
+// The parent makes the score file that the child, whose program ends, starts
+// from and saves to.
 class ExitPathTest : public WindowFixture, public ::testing::WithParamInterface<ExitPath> {
 public:
-    ExitPathTest()
+    ExitPathTest() : WindowFixture(inheritedFolder())
     {
-        const char* inherited = std::getenv(kSharedFolder);
-        if (!inherited) {
-            folder.write(kOldFile);
-            ::setenv(kSharedFolder, folder.path().c_str(), 1);
+        if (inheritedFolder().empty()) {
+            shared.write(kOldFile);
+            ::setenv(kSharedFolder, shared.path().c_str(), 1);
         }
-        storage.folder = inherited ? inherited : folder.path().string();
-        table = parseScoreFile(readFile(fs::path(storage.folder) / "score.dat"));
     }
     ~ExitPathTest() override { ::unsetenv(kSharedFolder); }
+
+    TempFolder shared;
 };
 
 TEST_P(ExitPathTest, EndsAtOnceAndLeavesAWholeScoreFile)
@@ -71,7 +78,7 @@ TEST_P(ExitPathTest, EndsAtOnceAndLeavesAWholeScoreFile)
             std::exit(3);
         },
         ::testing::ExitedWithCode(0), "");
-    const std::string file = folder.read();
+    const std::string file = shared.read();
     const ScoreTable read = parseScoreFile(file);
     std::string whole;
     for (std::size_t n = 0; n < 5; ++n)

@@ -1,4 +1,3 @@
-#include "support/fake_toolkit.h"
 #include "support/folder_storage.h"
 #include "support/numbered_saves.h"
 #include "support/temp_folder.h"
@@ -43,10 +42,8 @@ TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
     ASSERT_NE(progress, MAP_FAILED);
     new (progress) Progress{};
 
-    FakeToolkit toolkit;
-    FolderStorage storage;
-    storage.folder = folder.path().string();
-    ASSERT_EQ(saveRounds(storage, toolkit, 1000, 1), "");
+    FolderStorage storage(folder.path().string());
+    ASSERT_EQ(saveRounds(storage, 1000, 1), "");
 
     std::mt19937 delays(20261220);
     constexpr int kKills = 200;
@@ -60,7 +57,7 @@ TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
         ASSERT_GE(child, 0);
         if (child == 0) {
             saveRounds(
-                storage, toolkit, first, -1,
+                storage, first, -1,
                 [&](std::int32_t round) {
                     progress->round = round;
                     progress->saving = 1;
@@ -86,8 +83,8 @@ TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
             std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator());
         ASSERT_LE(files, 2) << "kill " << kill << ": one stray at most beside score.dat";
         strays += static_cast<int>(files - 1);
-        FolderStorage next;
-        ASSERT_EQ(claimOf(next.claimFolder(folder.path().string())), "claimed");
+        FolderStorage next(folder.path().string());
+        ASSERT_EQ(claimOf(next.claimFolder(kScoreFileName)), "claimed");
         ASSERT_EQ(
             std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 1)
             << "kill " << kill << ": the next start leaves score.dat alone";

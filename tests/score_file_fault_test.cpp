@@ -2,7 +2,6 @@
 // system call: this program's own definitions of the calls stand in front of
 // the C library's, and fail once when armed.
 #include "support/child_process.h"
-#include "support/fake_toolkit.h"
 #include "support/folder_storage.h"
 #include "support/temp_folder.h"
 
@@ -93,18 +92,16 @@ TEST_P(FaultTest, ShowsTheSystemsTextAndLeavesTheOldFileByteForByte)
 
     const ChildResult child = inChild(
         [&](std::string& out) {
-            FakeToolkit toolkit;
             armedCall = GetParam().call;
             armedError = GetParam().error;
-            Save(newTable(), storage, toolkit);
+            const auto saved = Save(newTable(), storage, [] {});
             out = armedCall.empty() ? "" : "the call was never made; ";
-            for (const auto& message : toolkit.messages)
-                out += message.first + ":" + message.second;
+            out += saved ? "" : saved.error();
         },
         GetParam().inPlace);
     fs::permissions(folder.path(), fs::perms::owner_all);
     EXPECT_EQ(child.status, 0);
-    EXPECT_EQ(child.output, std::string("エラー:") + std::strerror(GetParam().error));
+    EXPECT_EQ(child.output, std::strerror(GetParam().error));
     EXPECT_EQ(folder.read(), GetParam().oldTable);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
         << "nothing left beside score.dat";
@@ -137,13 +134,11 @@ TEST_P(RefusedRenameTest, WritesTheTableInPlaceAndLeavesNothingBeside)
     FolderStorage storage;
     storage.folder = folder.path().string();
     const ChildResult child = inChild([&](std::string& out) {
-        FakeToolkit toolkit;
         armedCall = "renameat";
         armedError = GetParam().error;
-        Save(newTable(), storage, toolkit);
+        const auto saved = Save(newTable(), storage, [] {});
         out = armedCall.empty() ? "" : "the call was never made; ";
-        for (const auto& message : toolkit.messages)
-            out += message.first + ":" + message.second;
+        out += saved ? "" : saved.error();
     });
     EXPECT_EQ(child.status, 0);
     EXPECT_EQ(child.output, "");

@@ -3,7 +3,6 @@
 // let it, and the file keeps every name, owner, group, mode, ACL and extended
 // attribute it had.
 #include "support/child_process.h"
-#include "support/fake_toolkit.h"
 #include "support/folder_storage.h"
 #include "support/temp_folder.h"
 #include "support/two_tables.h"
@@ -128,11 +127,9 @@ bool setAcl(const std::string& entries, const fs::path& path)
 std::string saveAs(const User& user, const Place& place)
 {
     const ChildResult child = asUser(user, [&](std::string& out) {
-        FakeToolkit toolkit;
-        FolderStorage storage;
-        storage.folder = place.folder.string();
-        Save(newTable(), storage, toolkit);
-        out = toolkit.messages.empty() ? "" : toolkit.messages[0].second;
+        FolderStorage storage(place.folder.string());
+        const auto saved = Save(newTable(), storage, [] {});
+        out = saved ? "" : saved.error();
     });
     EXPECT_EQ(child.status, 0);
     return child.output;

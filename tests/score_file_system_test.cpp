@@ -2,7 +2,6 @@
 // and files that a player cannot write, a second copy of the program, and
 // program folders that no text path names.
 #include "support/child_process.h"
-#include "support/fake_toolkit.h"
 #include "support/folder_storage.h"
 #include "support/temp_folder.h"
 #include "support/two_tables.h"
@@ -79,23 +78,20 @@ TEST(FullDisk, SaveShowsTheErrorAndKeepsTheOldTableByteForByte)
         }
         writeFile(disk.path() / "score.dat", kOldTable);
         fill(disk.path());
-        FakeToolkit toolkit;
-        FolderStorage storage;
-        storage.folder = disk.path().string();
-        Save(newTable(), storage, toolkit);
-        for (const auto& message : toolkit.messages)
-            out += message.first + ":" + message.second + "\n";
+        FolderStorage storage(disk.path().string());
+        const auto full = Save(newTable(), storage, [] {});
+        out += full ? "saved\n" : full.error() + "\n";
         out += readFile(disk.path() / "score.dat") == kOldTable ? "old table kept\n" : "old table lost\n";
         out += std::to_string(entriesIn(disk.path())) + " entries\n";
         fs::remove(disk.path() / "filler");
-        Save(newTable(), storage, toolkit);
-        out += toolkit.messages.size() == 1 ? "" : "a second box\n";
+        const auto roomy = Save(newTable(), storage, [] {});
+        out += roomy ? "" : roomy.error() + "\n";
         out += readFile(disk.path() / "score.dat") == kNewTable ? "new table saved with room again" : "not saved";
     });
     if (child.output.starts_with("skip:"))
         GTEST_SKIP() << child.output.substr(5);
     EXPECT_EQ(child.status, 0);
-    EXPECT_EQ(child.output, "エラー:" + std::string(std::strerror(ENOSPC)) +
+    EXPECT_EQ(child.output, std::string(std::strerror(ENOSPC)) +
                                 "\nold table kept\n2 entries\nnew table saved with room again")
         << "2 entries: score.dat and the filler, nothing left beside them";
     EXPECT_EQ(entriesIn(disk.path()), 0) << "the tmpfs went with the child";
@@ -116,16 +112,18 @@ protected:
     }
     ~PlayerFolder() override { fs::permissions(folder.path(), fs::perms::owner_all); }
 
-    // Saves the new table as the player; returns the error box's text.
-    std::string saveAsPlayer(const std::function<void(FakeToolkit&)>& arrange = {})
+    // Saves the new table as the player, calling `atEvents` with the number
+    // of each run of events the save lets in; returns the error box's text.
+    std::string saveAsPlayer(const std::function<void(int)>& atEvents = {})
     {
         const ChildResult child = inChild(
             [&](std::string& out) {
-                FakeToolkit toolkit;
-                if (arrange)
-                    arrange(toolkit);
-                Save(newTable(), storage, toolkit);
-                out = toolkit.messages.empty() ? "" : toolkit.messages[0].second;
+                int runs = 0;
+                const auto saved = Save(newTable(), storage, [&] {
+                    if (atEvents)
+                        atEvents(++runs);
+                });
+                out = saved ? "" : saved.error();
             },
             true);
         EXPECT_EQ(child.status, 0);
@@ -163,9 +161,11 @@ TEST_F(PlayerFolder, NeitherFolderNorFileWritableIsReportedAndKeepsTheTable)
 TEST_F(PlayerFolder, AFolderMadeReadOnlyDuringTheSaveIsReportedInTheSystemsWords)
 {
     const fs::path path = folder.path();
-    EXPECT_EQ(
-        saveAsPlayer([path](FakeToolkit& toolkit) { toolkit.postOnRun(2, [path] { ::chmod(path.c_str(), 0500); }); }),
-        std::strerror(EACCES));
+    EXPECT_EQ(saveAsPlayer([path](int run) {
+                  if (run == 2)
+                      ::chmod(path.c_str(), 0500);
+              }),
+              std::strerror(EACCES));
     EXPECT_EQ(folder.read(), kOldTable);
 }
 
@@ -174,9 +174,8 @@ TEST_F(PlayerFolder, RootSavingIntoAPlayersFolderKeepsTheirOwnerGroupAndMode)
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root";
     ::chmod(folder.scoreFile().c_str(), 0640);
-    FakeToolkit toolkit;
-    Save(newTable(), storage, toolkit);
-    EXPECT_TRUE(toolkit.messages.empty());
+    const auto saved = Save(newTable(), storage, [] {});
+    EXPECT_TRUE(saved) << saved.error();
     struct stat status {};
     ASSERT_EQ(::stat(folder.scoreFile().c_str(), &status), 0);
     EXPECT_EQ(status.st_uid, kNobody);
@@ -199,8 +198,8 @@ protected:
         first_ = ::fork();
         if (first_ == 0) {
             ::close(release_[1]);
-            FolderStorage first;
-            const bool claimed = claimOf(first.claimFolder(folder.path().string())) == "claimed";
+            FolderStorage first(folder.path().string());
+            const bool claimed = claimOf(first.claimFolder(kScoreFileName)) == "claimed";
             static_cast<void>(::write(ready[1], claimed ? "y" : "n", 1));
             char ignored;
             static_cast<void>(::read(release_[0], &ignored, 1));
@@ -226,7 +225,6 @@ protected:
 
     TempFolder folder;
     FolderStorage storage;
-    FakeToolkit toolkit;
     pid_t first_ = 0;
     int release_[2]{};
 };
@@ -235,11 +233,9 @@ TEST_F(SecondCopy, IsRefusedAtStartUpAndTouchesNothingTheFirstIsWriting)
 {
     const fs::path inProgress = folder.path() / ".score.dat.saihan-Ab3xYz.tmp";
     writeFile(inProgress, " 12 ab");
-    ScoreTable table;
-    EXPECT_THROW(Load(table, storage, toolkit, toolkit), ProgramEnded);
-    ASSERT_EQ(toolkit.messages.size(), 1u);
-    EXPECT_EQ(toolkit.messages[0].second, kFolderInUse);
-    EXPECT_EQ(toolkit.log.back(), "end=failure");
+    const auto table = Load(storage, [] {});
+    ASSERT_FALSE(table);
+    EXPECT_EQ(table.error(), kFolderInUse);
     EXPECT_TRUE(fs::exists(inProgress)) << "the first copy's save in progress";
     EXPECT_EQ(folder.read(), kOldTable);
 }
@@ -256,10 +252,9 @@ TEST_F(SecondCopy, StartsOnceTheFirstHasEndedAndClearsWhatItsSavesLeft)
         writeFile(path, "mine");
     fs::create_directory(folder.path() / ".score.dat.saihan-Folder.tmp");
     endFirst();
-    ScoreTable table;
-    Load(table, storage, toolkit, toolkit);
-    EXPECT_TRUE(toolkit.messages.empty());
-    EXPECT_EQ(table.HighScores(0), 9);
+    const auto table = Load(storage, [] {});
+    ASSERT_TRUE(table) << table.error();
+    EXPECT_EQ(table->HighScores(0), 9);
     for (const fs::path& path : strays)
         EXPECT_FALSE(fs::exists(path)) << path;
     for (const fs::path& path : kept)
@@ -288,15 +283,13 @@ TEST_P(FolderLockTest, KeepsASecondCopyOutWhateverTheFolderLetsItsPlayerDo)
     ::chmod(folder.path().c_str(), GetParam().folderMode);
     const ChildResult child = inChild(
         [&](std::string& out) {
-            FolderStorage first, second;
-            first.folder = folder.path().string();
-            out = claimOf(first.claimFolder(first.folder));
+            FolderStorage first(folder.path().string()), second(folder.path().string());
+            out = claimOf(first.claimFolder(kScoreFileName));
             // A save may rename a new file over score.dat; the lock stays.
-            FakeToolkit toolkit;
-            Save(newTable(), first, toolkit);
-            for (const auto& message : toolkit.messages)
-                out += ", " + message.second;
-            out += ", " + claimOf(second.claimFolder(first.folder));
+            const auto saved = Save(newTable(), first, [] {});
+            if (!saved)
+                out += ", " + saved.error();
+            out += ", " + claimOf(second.claimFolder(kScoreFileName));
         },
         true);
     ::chmod(folder.path().c_str(), 0700);
@@ -334,9 +327,8 @@ TEST(StaleTemporaries, AreClearedBesideALinksTargetTooButNeverWhileASaveHoldsThe
     const int held = ::open(saving.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(held, LOCK_EX), 0) << "as a save in progress holds its file";
 
-    FolderStorage storage;
-    storage.folder = folder.path().string();
-    EXPECT_EQ(claimOf(storage.claimFolder(storage.folder)), "claimed");
+    FolderStorage storage(folder.path().string());
+    EXPECT_EQ(claimOf(storage.claimFolder(kScoreFileName)), "claimed");
     ::close(held);
     EXPECT_FALSE(fs::exists(stale)) << "left by a killed save through the link";
     EXPECT_TRUE(fs::exists(saving)) << "another copy's save in progress";
@@ -351,13 +343,10 @@ TEST(StaleTemporaries, ATableKeptUnderABackupNameBehindTheLinkIsLoaded)
     TempFolder folder;
     writeFile(folder.path() / "score.dat.backup", kOldTable);
     fs::create_symlink("score.dat.backup", folder.scoreFile());
-    FolderStorage storage;
-    storage.folder = folder.path().string();
-    FakeToolkit toolkit;
-    ScoreTable table;
-    Load(table, storage, toolkit, toolkit);
-    EXPECT_TRUE(toolkit.messages.empty());
-    EXPECT_EQ(table.HighScores(0), 9);
+    FolderStorage storage(folder.path().string());
+    const auto table = Load(storage, [] {});
+    ASSERT_TRUE(table) << table.error();
+    EXPECT_EQ(table->HighScores(0), 9);
     EXPECT_EQ(readFile(folder.path() / "score.dat.backup"), kOldTable);
 }
 
@@ -368,9 +357,8 @@ TEST(StaleTemporaries, ALinkNamedAsOneIsNeverFollowedNorRemoved)
     writeFile(elsewhere.path() / "precious", "mine");
     const fs::path link = folder.path() / ".score.dat.saihan-Ab3xYz.tmp";
     fs::create_symlink(elsewhere.path() / "precious", link);
-    FolderStorage storage;
-    storage.folder = folder.path().string();
-    EXPECT_EQ(claimOf(storage.claimFolder(storage.folder)), "claimed");
+    FolderStorage storage(folder.path().string());
+    EXPECT_EQ(claimOf(storage.claimFolder(kScoreFileName)), "claimed");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readFile(elsewhere.path() / "precious"), "mine");
 }

@@ -1,4 +1,3 @@
-#include "support/fake_toolkit.h"
 #include "support/folder_storage.h"
 #include "support/temp_folder.h"
 
@@ -101,6 +100,8 @@ const char* const kPlayersFiles[] = {
     "score.dat.orig",
     "score.dat.txt",
     ".score.dat.saihan-Ab3xYz",
+    ".score.dat.saihan-Ab3xYz.bak",
+    ".score.dat.saihan-Ab3xYz.tmp.old",
     ".score.dat.saihan-Ab3xY.tmp",
     ".score.dat.saihan-Ab3x-z.tmp",
     "score.dat.saihan-Ab3xYz.tmp",
@@ -111,33 +112,42 @@ class ScoreFileTest : public ::testing::Test {
 protected:
     ScoreFileTest() { storage.folder = bytesOf(folder.path()); }
 
-    TempFolder folder;
-    FakeToolkit toolkit;
-    FolderStorage storage;
-};
+    // The save and the load as the game makes them, counting the runs of
+    // events they let in.
+    StorageResult<> save(const ScoreTable& table)
+    {
+        return Save(table, storage, [this] { ++eventRuns; });
+    }
+    StorageResult<ScoreTable> load()
+    {
+        return Load(storage, [this] { ++eventRuns; });
+    }
+    // A save that must succeed; a failure shows the error box's text.
+    ::testing::AssertionResult saved(const ScoreTable& table)
+    {
+        const auto result = save(table);
+        if (result)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << result.error();
+    }
 
-TEST(ScoreFilePath, AddsASeparatorOnlyWhenMissing)
-{
-    EXPECT_EQ(scoreFilePath("/opt/saihan", '/'), "/opt/saihan/score.dat");
-    EXPECT_EQ(scoreFilePath("/", '/'), "/score.dat");
-    EXPECT_EQ(scoreFilePath("/opt/saihan/", '/'), "/opt/saihan/score.dat");
-    EXPECT_EQ(scoreFilePath("C:\\", '\\'), "C:\\score.dat");
-    EXPECT_EQ(scoreFilePath("C:\\Games", '\\'), "C:\\Games\\score.dat");
-}
+    TempFolder folder;
+    FolderStorage storage;
+    int eventRuns = 0;
+};
 
 TEST_F(ScoreFileTest, SaveWritesFiveCrLfLinesExactly)
 {
     const ScoreTable table =
         tableOf({std::numeric_limits<std::int32_t>::max(), 120, 0, -15, std::numeric_limits<std::int32_t>::min()},
                 {"abcdef", "qwerty", "", "zyxwvu", "-rxchw83648"});
-    Save(table, storage, toolkit);
+    ASSERT_TRUE(saved(table));
     EXPECT_EQ(folder.read(), " 2147483647 abcdef\r\n"
                              " 120 qwerty\r\n"
                              " 0 \r\n"
                              "-15 zyxwvu\r\n"
                              "-2147483648 -rxchw83648\r\n");
-    EXPECT_TRUE(toolkit.messages.empty());
-    EXPECT_EQ(toolkit.eventRuns, 5) << "events after every record";
+    EXPECT_EQ(eventRuns, 5) << "events after every record";
 }
 
 TEST_F(ScoreFileTest, SaveNeverWritesTheSpareSlot)
@@ -145,26 +155,26 @@ TEST_F(ScoreFileTest, SaveNeverWritesTheSpareSlot)
     ScoreTable table;
     table.HighScores(5) = 99;
     table.HighPass(5) = "spare";
-    Save(table, storage, toolkit);
+    ASSERT_TRUE(saved(table));
     EXPECT_EQ(folder.read(), " 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
 }
 
 TEST_F(ScoreFileTest, SaveReplacesALongerOldFileWholeAndLeavesNothingBeside)
 {
     folder.write(std::string(4096, 'x'));
-    Save(tableOf({1, 0, 0, 0, 0}, {"kaaaaa", "", "", "", ""}), storage, toolkit);
+    ASSERT_TRUE(saved(tableOf({1, 0, 0, 0, 0}, {"kaaaaa", "", "", "", ""})));
     EXPECT_EQ(folder.read(), " 1 kaaaaa\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(ScoreFileTest, LoadReadsBackWhatSaveWrote)
 {
-    const ScoreTable saved = tableOf({900, 120, 0, -15, std::numeric_limits<std::int32_t>::min()},
+    const ScoreTable table = tableOf({900, 120, 0, -15, std::numeric_limits<std::int32_t>::min()},
                                      {"abcdef", "qwerty", "", "zyxwvu", "-rxchw83648"});
-    Save(saved, storage, toolkit);
-    ScoreTable loaded;
-    Load(loaded, storage, toolkit, toolkit);
-    EXPECT_EQ(loaded, saved);
+    ASSERT_TRUE(saved(table));
+    const auto loaded = load();
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(*loaded, table);
 }
 
 // Not UTF-8 where names are bytes; Japanese where they are UTF-16.
@@ -179,13 +189,12 @@ TEST_F(ScoreFileTest, AnOddFolderNameKeepsItsBytes)
     const fs::path odd = folder.path() / kOddFolderName;
     fs::create_directory(odd);
     storage.folder = bytesOf(odd);
-    const ScoreTable saved = tableOf({7, 0, 0, 0, 0}, {"abcdef", "", "", "", ""});
-    Save(saved, storage, toolkit);
+    const ScoreTable table = tableOf({7, 0, 0, 0, 0}, {"abcdef", "", "", "", ""});
+    ASSERT_TRUE(saved(table));
     EXPECT_EQ(readFile(odd / "score.dat"), " 7 abcdef\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
-    ScoreTable loaded;
-    Load(loaded, storage, toolkit, toolkit);
-    EXPECT_EQ(loaded, saved);
-    EXPECT_TRUE(toolkit.messages.empty());
+    const auto loaded = load();
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(*loaded, table);
 }
 
 TEST_F(ScoreFileTest, AHardLinkedFileStaysOneFileUnderEveryName)
@@ -193,8 +202,7 @@ TEST_F(ScoreFileTest, AHardLinkedFileStaysOneFileUnderEveryName)
     folder.write(" 3 aaaaaa\r\n");
     const fs::path otherName = folder.path() / "other-name.dat";
     fs::create_hard_link(folder.scoreFile(), otherName);
-    Save(tableOf({9, 3, 0, 0, 0}, {"bbbbbb", "aaaaaa", "", "", ""}), storage, toolkit);
-    EXPECT_TRUE(toolkit.messages.empty());
+    ASSERT_TRUE(saved(tableOf({9, 3, 0, 0, 0}, {"bbbbbb", "aaaaaa", "", "", ""})));
     EXPECT_EQ(readFile(otherName), " 9 bbbbbb\r\n 3 aaaaaa\r\n 0 \r\n 0 \r\n 0 \r\n");
     EXPECT_TRUE(fs::equivalent(otherName, folder.scoreFile()));
 }
@@ -202,10 +210,10 @@ TEST_F(ScoreFileTest, AHardLinkedFileStaysOneFileUnderEveryName)
 TEST_F(ScoreFileTest, ASaveInProgressKeepsItsFileFromAnotherCopysCleanUp)
 {
     folder.write(" 3 aaaaaa\r\n");
-    auto writer = storage.replace(bytesOf(folder.scoreFile()));
+    auto writer = storage.replace(kScoreFileName);
     ASSERT_TRUE(writer) << writer.error();
-    FolderStorage another;
-    EXPECT_EQ(claimOf(another.claimFolder(storage.folder)), "claimed");
+    FolderStorage another(storage.folder);
+    EXPECT_EQ(claimOf(another.claimFolder(kScoreFileName)), "claimed");
     (*writer)->write(scoreLine(9, "bbbbbb"));
     const auto committed = (*writer)->commit();
     EXPECT_TRUE(committed) << committed.error();
@@ -217,10 +225,10 @@ TEST_F(ScoreFileTest, AReadOnlyFileIsNotReplaced)
 {
     folder.write(" 3 aaaaaa\r\n");
     ASSERT_TRUE(::SetFileAttributesW(folder.scoreFile().c_str(), FILE_ATTRIBUTE_READONLY));
-    Save(tableOf({9, 3, 0, 0, 0}, {"bbbbbb", "aaaaaa", "", "", ""}), storage, toolkit);
+    const auto result = save(tableOf({9, 3, 0, 0, 0}, {"bbbbbb", "aaaaaa", "", "", ""}));
     ::SetFileAttributesW(folder.scoreFile().c_str(), FILE_ATTRIBUTE_NORMAL);
-    ASSERT_EQ(toolkit.messages.size(), 1u);
-    EXPECT_EQ(toolkit.messages[0].second, systemText(ERROR_ACCESS_DENIED));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), systemText(ERROR_ACCESS_DENIED));
     EXPECT_EQ(folder.read(), " 3 aaaaaa\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
@@ -229,8 +237,7 @@ TEST_F(ScoreFileTest, AReplacementKeepsTheOldFilesHiddenAttribute)
 {
     folder.write(" 3 aaaaaa\r\n");
     ASSERT_TRUE(::SetFileAttributesW(folder.scoreFile().c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
-    Save(ScoreTable{}, storage, toolkit);
-    EXPECT_TRUE(toolkit.messages.empty());
+    ASSERT_TRUE(saved(ScoreTable{}));
     EXPECT_TRUE(::GetFileAttributesW(folder.scoreFile().c_str()) & FILE_ATTRIBUTE_HIDDEN);
 }
 
@@ -240,9 +247,8 @@ TEST_F(ScoreFileTest, AFileAnotherProgramHoldsOpenTakesTheTableInPlace)
     const HANDLE held = ::CreateFileW(folder.scoreFile().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    Save(tableOf({9, 3, 0, 0, 0}, {"bbbbbb", "aaaaaa", "", "", ""}), storage, toolkit);
+    EXPECT_TRUE(saved(tableOf({9, 3, 0, 0, 0}, {"bbbbbb", "aaaaaa", "", "", ""})));
     ::CloseHandle(held);
-    EXPECT_TRUE(toolkit.messages.empty()) << toolkit.messages[0].second;
     EXPECT_EQ(folder.read(), " 9 bbbbbb\r\n 3 aaaaaa\r\n 0 \r\n 0 \r\n 0 \r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
@@ -264,9 +270,9 @@ TEST_F(ScoreFileTest, TheFolderReachedByAnotherNameIsHeldToo)
     std::replace(alias.begin(), alias.end(), '/', '\\');
     ASSERT_TRUE(fs::is_directory(fs::u8path(alias))) << alias;
 
-    EXPECT_EQ(claimOf(storage.claimFolder(storage.folder)), "claimed");
-    FolderStorage second;
-    EXPECT_EQ(claimOf(second.claimFolder(alias)), "held by another") << alias;
+    EXPECT_EQ(claimOf(storage.claimFolder(kScoreFileName)), "claimed");
+    FolderStorage second(alias);
+    EXPECT_EQ(claimOf(second.claimFolder(kScoreFileName)), "held by another") << alias;
 }
 #endif
 
@@ -277,8 +283,7 @@ TEST_F(ScoreFileTest, ALinkToARegularFileStaysALinkAndItsFileIsReplaced)
     fs::create_directory(elsewhere.parent_path());
     writeFile(elsewhere, " 3 aaaaaa\r\n");
     fs::create_symlink(elsewhere, folder.scoreFile());
-    Save(tableOf({9, 3, 0, 0, 0}, {"bbbbbb", "aaaaaa", "", "", ""}), storage, toolkit);
-    EXPECT_TRUE(toolkit.messages.empty());
+    ASSERT_TRUE(saved(tableOf({9, 3, 0, 0, 0}, {"bbbbbb", "aaaaaa", "", "", ""})));
     EXPECT_TRUE(fs::is_symlink(folder.scoreFile()));
     EXPECT_EQ(readFile(elsewhere), " 9 bbbbbb\r\n 3 aaaaaa\r\n 0 \r\n 0 \r\n 0 \r\n");
 }
@@ -287,7 +292,7 @@ TEST_F(ScoreFileTest, SaveKeepsTheModeOfTheOldFile)
 {
     folder.write("");
     fs::permissions(folder.scoreFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    Save(ScoreTable{}, storage, toolkit);
+    ASSERT_TRUE(saved(ScoreTable{}));
     EXPECT_EQ(fs::status(folder.scoreFile()).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
@@ -305,13 +310,12 @@ class LoadTest : public ScoreFileTest, public ::testing::WithParamInterface<Load
 TEST_P(LoadTest, ReadsRecordsIntoSlots)
 {
     folder.write(GetParam().bytes);
-    ScoreTable table;
-    Load(table, storage, toolkit, toolkit);
+    const auto table = load();
+    ASSERT_TRUE(table) << table.error();
     for (std::size_t n = 0; n < 6; ++n) {
-        EXPECT_EQ(table.HighScores(n), GetParam().scores[n]) << "slot " << n;
-        EXPECT_EQ(table.HighPass(n), GetParam().codes[n]) << "slot " << n;
+        EXPECT_EQ(table->HighScores(n), GetParam().scores[n]) << "slot " << n;
+        EXPECT_EQ(table->HighPass(n), GetParam().codes[n]) << "slot " << n;
     }
-    EXPECT_TRUE(toolkit.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -370,9 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScoreFileTest, LoadRunsEventsAfterEveryRecord)
 {
     folder.write(" 3 a\r\n 2 b\r\n 1 c\r\n");
-    ScoreTable table;
-    Load(table, storage, toolkit, toolkit);
-    EXPECT_EQ(toolkit.eventRuns, 3);
+    ASSERT_TRUE(load());
+    EXPECT_EQ(eventRuns, 3);
 }
 
 // Sparse where the file system allows it.
@@ -390,13 +393,12 @@ TEST_F(ScoreFileTest, AHugeFileIsReadOnlyAsFarAsTheCap)
         out << records;
     }
     fs::resize_file(folder.scoreFile(), kHugeFile); // zeros after the record
-    const auto read = storage.read(bytesOf(folder.scoreFile()), kScoreFileReadLimit);
+    const auto read = storage.read(kScoreFileName, kScoreFileReadLimit);
     ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(read->size(), kScoreFileReadLimit);
-    ScoreTable table;
-    Load(table, storage, toolkit, toolkit);
-    EXPECT_EQ(table.HighScores(0), 8);
-    EXPECT_TRUE(toolkit.messages.empty());
+    const auto table = load();
+    ASSERT_TRUE(table) << table.error();
+    EXPECT_EQ(table->HighScores(0), 8);
 }
 
 TEST_F(ScoreFileTest, AClaimedFolderIsRefusedToASecondClaimAndClearedOfStaleSaves)
@@ -405,22 +407,25 @@ TEST_F(ScoreFileTest, AClaimedFolderIsRefusedToASecondClaimAndClearedOfStaleSave
     writeFile(stale, " 12 ab");
     for (const char* name : kPlayersFiles)
         writeFile(folder.path() / name, "mine");
-    EXPECT_EQ(claimOf(storage.claimFolder(storage.folder)), "claimed");
+    EXPECT_EQ(claimOf(storage.claimFolder(kScoreFileName)), "claimed");
     EXPECT_FALSE(fs::exists(stale)) << "left by a killed save";
     for (const char* name : kPlayersFiles)
         EXPECT_EQ(readFile(folder.path() / name), "mine") << name;
-    EXPECT_EQ(claimOf(storage.claimFolder(storage.folder)), "claimed") << "the holder may ask again";
+    EXPECT_EQ(claimOf(storage.claimFolder(kScoreFileName)), "claimed") << "the holder may ask again";
 
-    FolderStorage second;
-    EXPECT_EQ(claimOf(second.claimFolder(storage.folder)), "held by another");
+    FolderStorage second(storage.folder);
+    EXPECT_EQ(claimOf(second.claimFolder(kScoreFileName)), "held by another");
     TempFolder elsewhere;
-    EXPECT_EQ(claimOf(second.claimFolder(bytesOf(elsewhere.path()))), "claimed") << "other folders are free";
+    FolderStorage third(bytesOf(elsewhere.path()));
+    EXPECT_EQ(claimOf(third.claimFolder(kScoreFileName)), "claimed") << "other folders are free";
 }
 
 struct OpenFailure {
     const char* name;
     void (*arrange)(const TempFolder&, FolderStorage&);
     std::string (*text)(); // the error box's text
+    // For a save: what score.dat became during a game that read a plain one.
+    bool duringTheGame = false;
 };
 
 void folderMissing(const TempFolder& f, FolderStorage& s)
@@ -464,16 +469,12 @@ const OpenFailure kUnreadable[] = {
 
 class LoadFailureTest : public ScoreFileTest, public ::testing::WithParamInterface<OpenFailure> {};
 
-TEST_P(LoadFailureTest, ShowsTheErrorBoxThenEndsTheProgramAsFailed)
+TEST_P(LoadFailureTest, SaysWhyInTheSystemsWords)
 {
     GetParam().arrange(folder, storage);
-    ScoreTable table;
-    EXPECT_THROW(Load(table, storage, toolkit, toolkit), ProgramEnded);
-    ASSERT_EQ(toolkit.messages.size(), 1u);
-    EXPECT_EQ(toolkit.messages[0].first, "エラー");
-    EXPECT_EQ(toolkit.messages[0].second, GetParam().text());
-    EXPECT_EQ(toolkit.log.back(), "end=failure");
-    EXPECT_EQ(table, ScoreTable{});
+    const auto table = load();
+    ASSERT_FALSE(table);
+    EXPECT_EQ(table.error(), GetParam().text());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadFailureTest, ::testing::ValuesIn(kUnreadable), caseName);
@@ -492,24 +493,30 @@ const OpenFailure kUnwritable[] = {
          fs::create_directory(f.scoreFile());
          writeFile(f.scoreFile() / "keep", "kept");
      },
-     isAFolder},
+     isAFolder, true},
 #ifndef _WIN32
-    {"Fifo", fifo, notARegularFile},
-    {"LinkToADevice", deviceLink, notARegularFile},
+    {"Fifo", fifo, notARegularFile, true},
+    {"LinkToADevice", deviceLink, notARegularFile, true},
 #endif
 };
 
 class SaveFailureTest : public ScoreFileTest, public ::testing::WithParamInterface<OpenFailure> {};
 
-TEST_P(SaveFailureTest, ShowsTheErrorBoxKeepsWhatWasThereAndReturns)
+TEST_P(SaveFailureTest, SaysWhyAndKeepsWhatWasThere)
 {
+    if (GetParam().duringTheGame) {
+        folder.write(" 3 aaaaaa\r\n");
+        ASSERT_TRUE(load());
+        fs::remove(folder.scoreFile());
+    }
     GetParam().arrange(folder, storage);
     const auto before = fs::symlink_status(folder.scoreFile()).type();
-    Save(tableOf({5, 0, 0, 0, 0}, {"aaaaau", "", "", "", ""}), storage, toolkit);
-    ASSERT_EQ(toolkit.messages.size(), 1u);
-    EXPECT_EQ(toolkit.messages[0].first, "エラー");
-    EXPECT_EQ(toolkit.messages[0].second, GetParam().text());
-    EXPECT_EQ(toolkit.log.back().rfind("message=", 0), 0u) << "nothing after the error box";
+    const auto entries = std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
+    const auto result = save(tableOf({5, 0, 0, 0, 0}, {"aaaaau", "", "", "", ""}));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), GetParam().text());
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), entries)
+        << "nothing left beside score.dat";
     EXPECT_EQ(fs::symlink_status(folder.scoreFile()).type(), before) << "score.dat is what it was";
     if (fs::is_symlink(folder.scoreFile()) && fs::exists(folder.path() / "null")) {
         EXPECT_NE(fs::symlink_status(folder.path() / "null").type(), fs::file_type::regular);

@@ -1,4 +1,3 @@
-#include "support/fake_toolkit.h"
 #include "support/scripted_random.h"
 
 #include "scores/pass_code.h"
@@ -41,9 +40,9 @@ TEST_P(RankingTest, RanksTheScoreFromTheBottomUp)
     table.HighScores(5) = 123;
     table.HighPass(5) = "spare";
     ScriptedRandom random;
-    FakeToolkit toolkit;
+    int eventRuns = 0;
 
-    HighScoreChange(table, c.score, random, toolkit);
+    HighScoreChange(table, c.score, random, [&] { ++eventRuns; });
 
     // The same numbers again give the codes that each step made, in order.
     ScriptedRandom replay;
@@ -65,7 +64,7 @@ TEST_P(RankingTest, RanksTheScoreFromTheBottomUp)
     EXPECT_EQ(random.reseeds, 6 * c.changePassCalls) << "six characters per ChangePass";
     EXPECT_EQ(table.HighScores(5), 123);
     EXPECT_EQ(table.HighPass(5), "spare");
-    EXPECT_EQ(toolkit.eventRuns, 5) << "events after every step";
+    EXPECT_EQ(eventRuns, 5) << "events after every step";
 }
 
 INSTANTIATE_TEST_SUITE_P(

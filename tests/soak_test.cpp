@@ -124,9 +124,9 @@ TEST_F(SoakTest, TenThousandGamesKeepTheTableSortedWellFormedAndSaved)
             ASSERT_TRUE(code.empty() ? table.HighScores(n) == 0 : wellFormedCode(table.HighScores(n), code))
                 << "game " << played << " slot " << n << ": " << code;
         }
-        ScoreTable reread;
-        Load(reread, storage, toolkit, toolkit);
-        ASSERT_EQ(reread, table) << "game " << played;
+        const auto reread = Load(storage, [] {});
+        ASSERT_TRUE(reread) << reread.error();
+        ASSERT_EQ(*reread, table) << "game " << played;
         ASSERT_TRUE(toolkit.messages.empty());
         toolkit.log.clear();
     }

@@ -1,5 +1,7 @@
 #include "storage/posix/carried_attributes.h"
 
+#include <attr/libattr.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <string>
@@ -32,29 +34,23 @@ bool attributeNames(int file, std::vector<std::string>& names)
     return true;
 }
 
-bool copyAttribute(int from, int to, const std::string& name)
+// The new file may have inherited a default ACL from its folder, or other
+// attributes, that the old one never had.
+bool removeWhatTheOldLacks(int from, int to)
 {
-    const ssize_t size = ::fgetxattr(from, name.c_str(), nullptr, 0);
-    if (size < 0)
+    std::vector<std::string> kept, present;
+    if (!attributeNames(from, kept) || !attributeNames(to, present))
         return false;
-    std::string value(static_cast<std::size_t>(size), '\0');
-    const ssize_t got = ::fgetxattr(from, name.c_str(), value.data(), value.size());
-    return got >= 0 && ::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(got), 0) == 0;
+    return std::all_of(present.begin(), present.end(), [&](const std::string& name) {
+        return std::find(kept.begin(), kept.end(), name) != kept.end() || ::fremovexattr(to, name.c_str()) == 0;
+    });
 }
 
-// Exactly the old file's attributes: the new file may have inherited a
-// default ACL from its folder that the old one never had.
-bool copyAttributes(int from, int to)
+// Every attribute but those the system's own list says never to copy. The
+// access ACL is one, since the mode alone would not carry its named entries.
+int copied(const char* name, struct error_context* context)
 {
-    std::vector<std::string> wanted, present;
-    if (!attributeNames(from, wanted) || !attributeNames(to, present))
-        return false;
-    for (const std::string& name : present) {
-        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() && ::fremovexattr(to, name.c_str()) != 0)
-            return false;
-    }
-    return std::all_of(wanted.begin(), wanted.end(),
-                       [&](const std::string& name) { return copyAttribute(from, to, name); });
+    return attr_copy_action(name, context) != ATTR_ACTION_SKIP;
 }
 
 } // namespace
@@ -64,7 +60,9 @@ bool carryAttributes(int oldFile, const struct stat& old, int newFile)
     if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(newFile, old.st_uid, old.st_gid) != 0 &&
         ::fchown(newFile, static_cast<uid_t>(-1), old.st_gid) != 0)
         return false;
-    return copyAttributes(oldFile, newFile) && ::fchmod(newFile, old.st_mode & 07777) == 0;
+    return removeWhatTheOldLacks(oldFile, newFile) &&
+           attr_copy_fd(nullptr, oldFile, nullptr, newFile, copied, nullptr) == 0 &&
+           ::fchmod(newFile, old.st_mode & 07777) == 0;
 }
 
 } // namespace saihan

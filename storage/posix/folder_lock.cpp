@@ -1,11 +1,11 @@
 #include "storage/posix/folder_lock.h"
 
-#include "scores/score_file.h"
+#include "storage/posix/file_place.h"
 #include "storage/posix/posix_io.h"
 #include "storage/temporary_name.h"
 
 #include <cerrno>
-#include <cstdlib>
+#include <string>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,7 +18,8 @@ namespace {
 
 // Taken where the folder itself cannot be opened, as in one that its user may
 // enter and write but not list. Never removed: a lock file that is removed
-// can be locked by two copies at once.
+// can be locked by two copies at once. The same name wherever the table
+// lives, so that every copy that shares one table takes the same lock.
 constexpr const char* kLockFileName = ".score.dat.saihan.lock";
 
 bool isRegularFile(int fd)
@@ -29,59 +30,31 @@ bool isRegularFile(int fd)
 
 // The first lock that the folder's rights let us open: the folder itself, a
 // lock file of our own in it, or, in a folder that takes no new files and so
-// sees no renames, score.dat itself.
-StorageResult<FileDescriptor> openLock(const std::string& folder)
+// sees no renames, the score file itself.
+StorageResult<FileDescriptor> openLock(int folder, std::string_view name)
 {
-    FileDescriptor lock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor lock(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (lock)
         return lock;
     const int refused = errno;
     if (refused != EACCES)
         return systemError(refused);
-    const FileDescriptor place(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!place)
-        return systemError(errno);
-    lock.reset(::openat(place.get(), kLockFileName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
+    lock.reset(::openat(folder, kLockFileName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
     if (lock && isRegularFile(lock.get()))
         return lock;
+    const std::string file(name);
     struct stat status {};
-    const std::string scoreFile(kScoreFileName);
-    if (::fstatat(place.get(), scoreFile.c_str(), &status, 0) == 0 && S_ISREG(status.st_mode)) {
-        lock.reset(::openat(place.get(), scoreFile.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (::fstatat(folder, file.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)) {
+        lock.reset(::openat(folder, file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
         if (lock && isRegularFile(lock.get()))
             return lock;
     }
     return systemError(refused);
 }
 
-// A killed save through a link named score.dat leaves its file beside the
-// link's target, so that folder is cleared too.
-void removeStaleTemporariesBesideTarget(int folder)
+StorageResult<FolderClaim> lockFolder(int folder, std::string_view name, std::vector<FileDescriptor>& locks)
 {
-    const std::string scoreFile(kScoreFileName);
-    struct stat status {};
-    if (::fstatat(folder, scoreFile.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(status.st_mode))
-        return;
-    const FileDescriptor link(::openat(folder, scoreFile.c_str(), O_PATH | O_CLOEXEC));
-    if (!link)
-        return;
-    char* target = ::realpath(("/proc/self/fd/" + std::to_string(link.get())).c_str(), nullptr);
-    if (!target)
-        return;
-    const PathParts parts = splitPath(target);
-    std::free(target);
-    const FileDescriptor targetFolder(::open(parts.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (targetFolder)
-        removeStaleTemporaries(targetFolder.get(), parts.name);
-}
-
-} // namespace
-
-StorageResult<FolderClaim> FolderLock::claim(const std::string& folder)
-{
-    if (lock_ && folder == folder_)
-        return FolderClaim::Claimed;
-    auto lock = openLock(folder);
+    auto lock = openLock(folder, name);
     if (!lock)
         return StorageError{lock.error()};
     if (::flock(lock->get(), LOCK_EX | LOCK_NB) != 0) {
@@ -91,14 +64,46 @@ StorageResult<FolderClaim> FolderLock::claim(const std::string& folder)
             return FolderClaim::Unavailable;
         return systemError(errno);
     }
-    lock_ = std::move(*lock);
-    folder_ = folder;
-    const FileDescriptor listing(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (listing) {
-        removeStaleTemporaries(listing.get(), kScoreFileName);
-        removeStaleTemporariesBesideTarget(listing.get());
-    }
+    locks.push_back(std::move(*lock));
     return FolderClaim::Claimed;
+}
+
+bool sameFolder(int a, int b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+} // namespace
+
+StorageResult<FolderClaim> FolderLock::claim(int folder, std::string_view name)
+{
+    if (claimed_)
+        return FolderClaim::Claimed;
+    const auto own = lockFolder(folder, name, locks_);
+    if (!own || *own == FolderClaim::HeldByAnother)
+        return own;
+    // Two installs may share one table through a link: each would write over
+    // the other's games, so the folder where the table lives is locked too.
+    // One that cannot be reached is left to the read to report.
+    const auto linked = followLinks(folder, name);
+    const bool elsewhere = linked && !sameFolder(folder, linked->folder.get());
+    if (elsewhere) {
+        const auto there = lockFolder(linked->folder.get(), linked->name, locks_);
+        if (there && *there == FolderClaim::HeldByAnother) {
+            locks_.clear();
+            return FolderClaim::HeldByAnother;
+        }
+    }
+    claimed_ = true;
+    // No other copy can be saving here now. A killed save through a link
+    // leaves its file beside the link's target.
+    removeStaleTemporaries(folder, name);
+    if (elsewhere)
+        removeStaleTemporaries(linked->folder.get(), linked->name);
+    return own;
 }
 
 void removeStaleTemporaries(int folder, std::string_view finalName)

@@ -1,43 +1,67 @@
 #include "storage/posix/posix_score_storage.h"
 
-#include "storage/posix/file_descriptor.h"
+#include "storage/posix/file_place.h"
 #include "storage/posix/posix_io.h"
-#include "storage/posix/program_file.h"
-#include "storage/posix/score_replacement.h"
+#include "storage/posix/posix_save_site.h"
+#include "storage/posix/program_folder.h"
+#include "storage/score_replacement.h"
 
 #include <cerrno>
+#include <csignal>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 namespace saihan {
 
-StorageResult<std::string> PosixScoreStorage::programFolder()
+PosixScoreStorage::PosixScoreStorage()
 {
-    const auto program = programFile();
-    if (!program)
-        return program;
-    if (program->empty() || program->front() != '/')
-        return systemError(ENOENT);
-    return splitPath(*program).folder;
+    // A write past a file-size limit would otherwise end the program in the
+    // middle of a save; ignored, it fails as any write may, and the old table
+    // is put back.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
-StorageResult<FolderClaim> PosixScoreStorage::claimFolder(const std::string& folder)
+StorageResult<FileDescriptor> PosixScoreStorage::openFolder()
 {
-    return folderLock_.claim(folder);
+    return openProgramFolder();
 }
 
-StorageResult<std::string> PosixScoreStorage::read(const std::string& path, std::size_t limit)
+StorageResult<int> PosixScoreStorage::folder()
 {
+    if (!folder_) {
+        auto opened = openFolder();
+        if (!opened)
+            return StorageError{opened.error()};
+        folder_ = std::move(*opened);
+    }
+    return folder_.get();
+}
+
+StorageResult<FolderClaim> PosixScoreStorage::claimFolder(std::string_view name)
+{
+    const auto place = folder();
+    if (!place)
+        return StorageError{place.error()};
+    return lock_.claim(*place, name);
+}
+
+StorageResult<std::string> PosixScoreStorage::read(std::string_view name, std::size_t limit)
+{
+    const auto place = folder();
+    if (!place)
+        return StorageError{place.error()};
+    const std::string file(name);
     // Looked at before opening: opening a device or a FIFO can block or act.
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
+    if (::fstatat(*place, file.c_str(), &status, 0) != 0)
         return systemError(errno);
     if (S_ISDIR(status.st_mode))
         return systemError(EISDIR);
     if (!S_ISREG(status.st_mode))
         return StorageError{std::string(kNotARegularFile)};
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileDescriptor fd(::openat(*place, file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd || ::fstat(fd.get(), &status) != 0)
         return systemError(errno);
     if (!S_ISREG(status.st_mode))
@@ -48,9 +72,15 @@ StorageResult<std::string> PosixScoreStorage::read(const std::string& path, std:
     return bytes;
 }
 
-StorageResult<std::unique_ptr<ScoreFileWriter>> PosixScoreStorage::replace(const std::string& path)
+StorageResult<std::unique_ptr<ScoreFileWriter>> PosixScoreStorage::replace(std::string_view name)
 {
-    return replaceFile(path);
+    const auto place = folder();
+    if (!place)
+        return StorageError{place.error()};
+    auto target = followLinks(*place, name);
+    if (!target)
+        return StorageError{target.error()};
+    return replaceScoreFile(std::make_unique<PosixSaveSite>(std::move(*target)));
 }
 
 } // namespace saihan

@@ -1,25 +1,32 @@
 #pragma once
 
 #include "scores/score_storage.h"
+#include "storage/posix/file_descriptor.h"
 #include "storage/posix/folder_lock.h"
-
-#include <string>
 
 namespace saihan {
 
-// The score file on a POSIX file system, by the paths' own bytes. Only a
+// The score file on a POSIX file system, by the names' own bytes. Only a
 // regular file is read or replaced, and a replacement keeps what the old
 // file had: its names, owner, group, mode, ACL and extended attributes.
 class PosixScoreStorage : public ScoreStorage {
 public:
-    StorageResult<std::string> programFolder() override;
-    char pathSeparator() const override { return '/'; }
-    StorageResult<FolderClaim> claimFolder(const std::string& folder) override;
-    StorageResult<std::string> read(const std::string& path, std::size_t limit) override;
-    StorageResult<std::unique_ptr<ScoreFileWriter>> replace(const std::string& path) override;
+    PosixScoreStorage();
+
+    StorageResult<FolderClaim> claimFolder(std::string_view name) override;
+    StorageResult<std::string> read(std::string_view name, std::size_t limit) override;
+    StorageResult<std::unique_ptr<ScoreFileWriter>> replace(std::string_view name) override;
+
+protected:
+    // The folder to work in: the one that holds the running program.
+    virtual StorageResult<FileDescriptor> openFolder();
 
 private:
-    FolderLock folderLock_;
+    // The folder, opened at the first call that needs it and kept.
+    StorageResult<int> folder();
+
+    FileDescriptor folder_;
+    FolderLock lock_;
 };
 
 } // namespace saihan

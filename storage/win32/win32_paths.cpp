@@ -17,6 +17,15 @@ std::wstring nameOf(const std::wstring& path)
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
+std::wstring inFolder(const std::wstring& folder, std::wstring_view name)
+{
+    std::wstring path = folder;
+    if (path.empty() || path.back() != L'\\')
+        path += L'\\';
+    path += name;
+    return path;
+}
+
 StorageError win32Error(unsigned long code)
 {
     return {systemText(code)};
@@ -44,6 +53,17 @@ StorageResult<std::wstring> finalPath(const std::wstring& path)
         }
         target.resize(length + 1);
     }
+}
+
+StorageResult<FileIdentity> identityOf(const std::wstring& path)
+{
+    const UniqueHandle handle = adopt(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!handle || !::GetFileInformationByHandle(handle.get(), &information))
+        return win32Error(::GetLastError());
+    return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
 }
 
 } // namespace saihan

@@ -3,15 +3,31 @@
 #include "scores/score_storage.h"
 
 #include <string>
+#include <string_view>
 
 namespace saihan {
 
 std::wstring folderOf(const std::wstring& path);
 std::wstring nameOf(const std::wstring& path);
 
+// `name` in `folder`, with one backslash between them: a drive's root
+// ("E:\") already ends with its own.
+std::wstring inFolder(const std::wstring& folder, std::wstring_view name);
+
 // The file that `path` names, through a link if it is one: a link named
 // score.dat stays a link, and the file it names is what is replaced.
 StorageResult<std::wstring> finalPath(const std::wstring& path);
+
+// What a file or folder is, whatever path reaches it: another drive letter, a
+// short name, a junction or a share.
+struct FileIdentity {
+    unsigned long volume = 0;
+    unsigned long indexHigh = 0;
+    unsigned long indexLow = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+StorageResult<FileIdentity> identityOf(const std::wstring& path);
 
 StorageError win32Error(unsigned long code);
 

@@ -1,8 +1,7 @@
 #include "storage/win32/win32_score_storage.h"
 
-#include "storage/win32/unique_handle.h"
-#include "storage/win32/win32_paths.h"
-#include "storage/win32/win32_replacement.h"
+#include "storage/score_replacement.h"
+#include "storage/win32/win32_save_site.h"
 #include "win32_text/system_text.h"
 
 namespace saihan {
@@ -21,37 +20,72 @@ StorageResult<std::string> Win32ScoreStorage::programFolder()
         program.resize(program.size() * 2);
     }
     std::wstring folder = folderOf(program);
-    // A drive's root keeps its backslash: "C:\".
+    // A drive's root keeps its backslash: "E:\".
     if (folder.size() == 2 && folder[1] == L':')
         folder += L'\\';
     return narrow(folder);
 }
 
-StorageResult<FolderClaim> Win32ScoreStorage::claimFolder(const std::string& folder)
+StorageResult<std::wstring> Win32ScoreStorage::folder()
 {
-    return folderLock_.claim(folder);
+    if (held_)
+        return path_;
+    const auto path = programFolder();
+    if (!path)
+        return StorageError{path.error()};
+    const std::wstring wide = widen(*path);
+    // Held so that it cannot go while the program runs; a rename is still
+    // allowed, and is caught at each save.
+    UniqueHandle held = adopt(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!held) {
+        // A missing folder is a path not found, as Windows says of a file in it.
+        const DWORD error = ::GetLastError();
+        return win32Error(error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error);
+    }
+    if (!::GetFileInformationByHandle(held.get(), &information))
+        return win32Error(::GetLastError());
+    if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return win32Error(ERROR_PATH_NOT_FOUND);
+    path_ = wide;
+    held_ = std::move(held);
+    identity_ = {information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+    return path_;
 }
 
-StorageResult<std::string> Win32ScoreStorage::read(const std::string& path, std::size_t limit)
+StorageResult<FolderClaim> Win32ScoreStorage::claimFolder(std::string_view name)
 {
-    const std::wstring wide = widen(path);
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    const auto path = folder();
+    if (!path)
+        return StorageError{path.error()};
+    return lock_.claim(*path, identity_, widen(name));
+}
+
+StorageResult<std::string> Win32ScoreStorage::read(std::string_view name, std::size_t limit)
+{
+    const auto path = folder();
+    if (!path)
+        return StorageError{path.error()};
+    const std::wstring file = inFolder(*path, widen(name));
+    const DWORD attributes = ::GetFileAttributesW(file.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return win32Error(::GetLastError());
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return win32Error(ERROR_ACCESS_DENIED);
-    const UniqueHandle file =
-        adopt(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    const UniqueHandle handle =
+        adopt(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
+    if (!handle)
         return win32Error(::GetLastError());
-    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+    if (::GetFileType(handle.get()) != FILE_TYPE_DISK)
         return StorageError{std::string(kNotARegularFile)};
     std::string bytes(limit, '\0');
     std::size_t got = 0;
     while (got < limit) {
         DWORD n = 0;
-        if (!::ReadFile(file.get(), bytes.data() + got, static_cast<DWORD>(limit - got), &n, nullptr))
+        if (!::ReadFile(handle.get(), bytes.data() + got, static_cast<DWORD>(limit - got), &n, nullptr))
             return win32Error(::GetLastError());
         if (n == 0)
             break;
@@ -61,9 +95,20 @@ StorageResult<std::string> Win32ScoreStorage::read(const std::string& path, std:
     return bytes;
 }
 
-StorageResult<std::unique_ptr<ScoreFileWriter>> Win32ScoreStorage::replace(const std::string& path)
+StorageResult<std::unique_ptr<ScoreFileWriter>> Win32ScoreStorage::replace(std::string_view name)
 {
-    return replaceFile(widen(path));
+    const auto path = folder();
+    if (!path)
+        return StorageError{path.error()};
+    // A save goes only where the table was read: a path that now names
+    // another folder, as a second stick under the same drive letter would, or
+    // none, is refused.
+    if (const auto now = identityOf(*path); !now || !(*now == identity_))
+        return win32Error(ERROR_PATH_NOT_FOUND);
+    const auto target = finalPath(inFolder(*path, widen(name)));
+    if (!target)
+        return StorageError{target.error()};
+    return replaceScoreFile(std::make_unique<Win32SaveSite>(*target));
 }
 
 } // namespace saihan

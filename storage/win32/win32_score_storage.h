@@ -1,7 +1,9 @@
 #pragma once
 
 #include "scores/score_storage.h"
+#include "storage/win32/unique_handle.h"
 #include "storage/win32/win32_folder_lock.h"
+#include "storage/win32/win32_paths.h"
 
 #include <memory>
 #include <string>
@@ -12,14 +14,23 @@ namespace saihan {
 // old file had: its names, its read-only protection and its attributes.
 class Win32ScoreStorage : public ScoreStorage {
 public:
-    StorageResult<std::string> programFolder() override;
-    char pathSeparator() const override { return '\\'; }
-    StorageResult<FolderClaim> claimFolder(const std::string& folder) override;
-    StorageResult<std::string> read(const std::string& path, std::size_t limit) override;
-    StorageResult<std::unique_ptr<ScoreFileWriter>> replace(const std::string& path) override;
+    StorageResult<FolderClaim> claimFolder(std::string_view name) override;
+    StorageResult<std::string> read(std::string_view name, std::size_t limit) override;
+    StorageResult<std::unique_ptr<ScoreFileWriter>> replace(std::string_view name) override;
+
+protected:
+    // The folder to work in: the one that holds the running program.
+    virtual StorageResult<std::string> programFolder();
 
 private:
-    Win32FolderLock folderLock_;
+    // The folder's path, held open from the first call on; from then on only
+    // while the path still names that folder.
+    StorageResult<std::wstring> folder();
+
+    std::wstring path_;
+    UniqueHandle held_;
+    FileIdentity identity_;
+    Win32FolderLock lock_;
 };
 
 } // namespace saihan

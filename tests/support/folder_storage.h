@@ -5,6 +5,7 @@
 #include "win32_text/system_text.h"
 #else
 #include "storage/posix/posix_score_storage.h"
+#include "storage/posix/program_folder.h"
 #endif
 
 #include <string>
@@ -17,17 +18,31 @@ using PlatformStorage = Win32ScoreStorage;
 using PlatformStorage = PosixScoreStorage;
 #endif
 
-// The platform's real storage, with the program's folder set by the test.
+// The platform's real storage, with the program's folder set by the test
+// before the storage's first call, which opens it for good.
 class FolderStorage final : public PlatformStorage {
 public:
+    FolderStorage() = default;
+    explicit FolderStorage(std::string path) : folder(std::move(path)) {}
+
+    std::string folder;
+
+protected:
+#ifdef _WIN32
     StorageResult<std::string> programFolder() override
     {
         if (folder.empty())
             return StorageError{"no folder"};
         return folder;
     }
-
-    std::string folder;
+#else
+    StorageResult<FileDescriptor> openFolder() override
+    {
+        if (folder.empty())
+            return StorageError{"no folder"};
+        return openFolderAt(folder);
+    }
+#endif
 };
 
 // "claimed", "held by another", "unavailable", or the error's text.

@@ -1,7 +1,5 @@
 #include "numbered_saves.h"
 
-#include "fake_toolkit.h"
-
 #include "scores/score_file.h"
 
 #include <charconv>
@@ -37,16 +35,15 @@ std::optional<std::int32_t> wholeRound(std::string_view bytes)
     return round;
 }
 
-std::string saveRounds(ScoreStorage& storage, FakeToolkit& toolkit, std::int32_t first, std::int32_t count,
+std::string saveRounds(ScoreStorage& storage, std::int32_t first, std::int32_t count,
                        const std::function<void(std::int32_t)>& before, const std::function<void()>& after)
 {
     for (std::int32_t round = first; count < 0 || round < first + count; ++round) {
         if (before)
             before(round);
-        Save(numberedTable(round), storage, toolkit);
-        if (!toolkit.messages.empty())
-            return toolkit.messages.front().second;
-        toolkit.log.clear();
+        const auto saved = Save(numberedTable(round), storage, [] {});
+        if (!saved)
+            return saved.error();
         if (after)
             after();
     }

@@ -14,8 +14,6 @@ class ScoreStorage;
 
 namespace saihan::test {
 
-class FakeToolkit;
-
 // The saves that the killed-save tests of both platforms kill. The table of
 // round r holds r, r - 1, ..., r - 4, so its file can be told from every
 // other and from a mix of two.
@@ -27,8 +25,8 @@ std::optional<std::int32_t> wholeRound(std::string_view bytes);
 
 // Saves the rounds from `first` on, `count` of them, or for ever when count
 // is negative, calling `before` with each round before its save and `after`
-// once it is saved. Returns the error box's text of a save that failed, or "".
-std::string saveRounds(ScoreStorage& storage, FakeToolkit& toolkit, std::int32_t first, std::int32_t count,
+// once it is saved. Returns why a save failed, or "".
+std::string saveRounds(ScoreStorage& storage, std::int32_t first, std::int32_t count,
                        const std::function<void(std::int32_t)>& before = {}, const std::function<void()>& after = {});
 
 } // namespace saihan::test

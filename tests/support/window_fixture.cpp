@@ -4,10 +4,13 @@
 
 namespace saihan::test {
 
-WindowFixture::WindowFixture()
+WindowFixture::WindowFixture(std::string scoreFolder)
 {
-    folder.write("");
-    storage.folder = folder.path().string();
+    if (scoreFolder.empty()) {
+        folder.write("");
+        scoreFolder = folder.path().string();
+    }
+    storage.folder = std::move(scoreFolder);
     form.connectTo(game, table);
     game.Form_Load();
     form.show();

@@ -40,12 +40,18 @@ public:
 // A shown main window wired to a game, as start-up leaves it.
 class WindowFixture : public ::testing::Test {
 public:
-    WindowFixture();
+    WindowFixture() : WindowFixture(std::string{}) {}
 
     void start() { form.mnuFileS->trigger(); }
     // Plays the clock out; the 31st tick ends the game.
     void playOut();
 
+protected:
+    // Works in `scoreFolder`, or in a folder of its own with an empty score
+    // file when none is given.
+    explicit WindowFixture(std::string scoreFolder);
+
+public:
     TempFolder folder;
     MainForm form;
     TestQtToolkit toolkit{form};

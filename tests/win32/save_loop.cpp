@@ -3,7 +3,6 @@
 // (tests/win32/player_saves.sh); with --check, tells whether FILE is one
 // whole table and of which round.
 // Usage: save_loop FOLDER FIRST_ROUND [COUNT] | save_loop --check FILE
-#include "support/fake_toolkit.h"
 #include "support/folder_storage.h"
 #include "support/numbered_saves.h"
 #include "support/temp_folder.h"
@@ -21,11 +20,8 @@ int main(int argc, char* argv[])
     }
     if (argc < 3)
         return 2;
-    saihan::test::FakeToolkit toolkit;
-    saihan::test::FolderStorage storage;
-    storage.folder = argv[1];
-    const std::string error =
-        saihan::test::saveRounds(storage, toolkit, std::stoi(argv[2]), argc > 3 ? std::stoi(argv[3]) : -1);
+    saihan::test::FolderStorage storage(argv[1]);
+    const std::string error = saihan::test::saveRounds(storage, std::stoi(argv[2]), argc > 3 ? std::stoi(argv[3]) : -1);
     if (!error.empty())
         std::fprintf(stderr, "%s\n", error.c_str());
     return error.empty() ? 0 : 1;

@@ -1,4 +1,4 @@
-#include "storage/posix/program_file.h"
+#include "storage/posix/program_folder.h"
 
 #include "storage/posix/posix_io.h"
 
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -59,22 +60,40 @@ bool findOwnMapping(Mapping& found)
 
 } // namespace
 
-StorageResult<std::string> programFile()
+StorageResult<FileDescriptor> openFolderAt(const std::string& path)
+{
+    FileDescriptor folder(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder)
+        return systemError(errno);
+    return folder;
+}
+
+StorageResult<FileDescriptor> openProgramFolder()
 {
     // /proc/self/exe names the loader when the program was started through
-    // ld.so, so the file is found by the mapping of the program's own code.
+    // ld.so, so the program is the file mapped for its own code; where the
+    // mapping's name is closed to us, the executable's link may still serve.
     Mapping own;
     if (!findOwnMapping(own))
-        return readLink("/proc/self/exe");
-    auto mapped = readLink("/proc/self/map_files/" + own.range);
-    if (mapped)
-        return mapped;
-    // Where the mapping's name is closed to us, the executable's link serves
-    // when it names the same file.
-    struct stat executable {};
-    if (::stat("/proc/self/exe", &executable) == 0 && executable.st_dev == own.device && executable.st_ino == own.inode)
-        return readLink("/proc/self/exe");
-    return mapped;
+        return systemError(ENOENT);
+    auto path = readLink("/proc/self/map_files/" + own.range);
+    if (!path)
+        path = readLink("/proc/self/exe");
+    if (!path)
+        return StorageError{path.error()};
+    if (path->empty() || path->front() != '/')
+        return systemError(ENOENT);
+    const PathParts parts = splitPath(*path);
+    auto folder = openFolderAt(parts.folder);
+    if (!folder)
+        return folder;
+    // Only the folder that holds this very program will do, never another
+    // that a path named.
+    struct stat program {};
+    if (::fstatat(folder->get(), parts.name.c_str(), &program, AT_SYMLINK_NOFOLLOW) != 0 ||
+        program.st_dev != own.device || program.st_ino != own.inode)
+        return systemError(ENOENT);
+    return folder;
 }
 
 } // namespace saihan

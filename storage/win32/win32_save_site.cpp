@@ -1,0 +1,109 @@
+#include "storage/win32/win32_save_site.h"
+
+#include "storage/temporary_name.h"
+#include "storage/win32/win32_paths.h"
+#include "win32_text/system_text.h"
+
+#include <random>
+
+namespace saihan {
+
+namespace {
+
+// What a replacement carries over from the old file.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+Step refusedOrFailed(DWORD error, bool refusedByPlace)
+{
+    return {refusedByPlace ? Step::Outcome::RefusedByPlace : Step::Outcome::Failed, win32Error(error)};
+}
+
+} // namespace
+
+// A file its user may not write, by its read-only attribute or its ACL, is
+// not replaced.
+StorageResult<std::optional<OldFile>> Win32SaveSite::openOld()
+{
+    const DWORD attributes = ::GetFileAttributesW(target_.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND)
+            return std::optional<OldFile>{};
+        return win32Error(error);
+    }
+    // The open for writing refuses it too, except to a user whom the file
+    // system lets past every protection, as wine's root.
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+        return win32Error(ERROR_ACCESS_DENIED);
+    UniqueHandle file = adopt(::CreateFileW(target_.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return win32Error(::GetLastError());
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+        return StorageError{std::string(kNotARegularFile)};
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(file.get(), &information))
+        return win32Error(::GetLastError());
+    attributes_ = information.dwFileAttributes & kKeptAttributes;
+    old_ = Win32File(std::move(file));
+    return std::optional<OldFile>{OldFile{&old_, information.nNumberOfLinks, std::nullopt}};
+}
+
+// Made unshared, so that no other copy's clean-up can delete it while it is
+// ours, and with the old file's attributes.
+Step Win32SaveSite::createTemporary()
+{
+    std::mt19937 letters(std::random_device{}());
+    const std::wstring folder = folderOf(target_);
+    const std::string name = narrow(nameOf(target_));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::wstring path = inFolder(folder, widen(temporaryNameFor(name, letters)));
+        UniqueHandle file = adopt(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                attributes_ ? attributes_ : FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file) {
+            temporary_ = Win32File(std::move(file));
+            temporaryPath_ = std::move(path);
+            return {};
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS)
+            return refusedOrFailed(error, error == ERROR_ACCESS_DENIED);
+    }
+    return refusedOrFailed(ERROR_FILE_EXISTS, false);
+}
+
+// The attributes were given at creation; the access list is the folder's
+// inherited one, as for any new file there.
+bool Win32SaveSite::carryAttributes()
+{
+    return true;
+}
+
+Step Win32SaveSite::renameOver()
+{
+    temporary_.close();
+    // A killed save leaves either the old file or the new one: measured
+    // sound where ReplaceFileW sometimes left neither.
+    if (!::MoveFileExW(temporaryPath_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        // The old file's own rights forbid its deletion, another program
+        // holds it, or it stands on another volume; its bytes may still be
+        // written.
+        const DWORD refused = ::GetLastError();
+        return refusedOrFailed(refused, refused == ERROR_ACCESS_DENIED || refused == ERROR_SHARING_VIOLATION ||
+                                            refused == ERROR_NOT_SAME_DEVICE);
+    }
+    temporaryPath_.clear();
+    return {};
+}
+
+void Win32SaveSite::dropTemporary()
+{
+    temporary_.close();
+    if (!temporaryPath_.empty())
+        ::DeleteFileW(temporaryPath_.c_str());
+    temporaryPath_.clear();
+}
+
+} // namespace saihan

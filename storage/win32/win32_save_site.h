@@ -1,0 +1,30 @@
+#pragma once
+
+#include "storage/save_site.h"
+#include "storage/win32/win32_file.h"
+
+#include <string>
+
+namespace saihan {
+
+// A save's site on a Windows file system, by the target's full path.
+class Win32SaveSite final : public SaveSite {
+public:
+    explicit Win32SaveSite(std::wstring target) : target_(std::move(target)) {}
+
+    StorageResult<std::optional<OldFile>> openOld() override;
+    Step createTemporary() override;
+    SiteFile& temporary() override { return temporary_; }
+    bool carryAttributes() override;
+    Step renameOver() override;
+    void dropTemporary() override;
+
+private:
+    std::wstring target_;
+    Win32File old_;
+    unsigned long attributes_ = 0; // what the replacement carries over
+    Win32File temporary_;
+    std::wstring temporaryPath_;
+};
+
+} // namespace saihan
