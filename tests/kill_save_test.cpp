@@ -1,3 +1,4 @@
+#include "support/case_name.h"
 #include "support/folder_storage.h"
 #include "support/numbered_saves.h"
 #include "support/temp_folder.h"
@@ -34,8 +35,18 @@ struct Progress {
     std::atomic<std::int32_t> round;
 };
 
-TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
+// A single-link file takes the rename; a hard-linked one is written over in
+// place, where the first five lines must be one whole table after every kill.
+struct KillCase {
+    const char* name;
+    bool hardLinked;
+};
+
+class KilledSaveTest : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(KilledSaveTest, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
 {
+    const bool inPlace = GetParam().hardLinked;
     TempFolder folder;
     auto* progress = static_cast<Progress*>(
         ::mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
@@ -44,6 +55,10 @@ TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
 
     FolderStorage storage(folder.path().string());
     ASSERT_EQ(saveRounds(storage, 1000, 1), "");
+    const std::filesystem::path otherName = folder.path() / "other-name.dat";
+    if (inPlace)
+        std::filesystem::create_hard_link(folder.scoreFile(), otherName);
+    const long names = inPlace ? 2 : 1;
 
     std::mt19937 delays(20261220);
     constexpr int kKills = 200;
@@ -72,7 +87,8 @@ TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child only ends by the kill";
         midSave += progress->saving.load();
 
-        const std::optional<std::int32_t> saved = wholeRound(folder.read());
+        const std::string file = folder.read();
+        const std::optional<std::int32_t> saved = wholeRound(inPlace ? firstFiveLines(file) : file);
         ASSERT_TRUE(saved) << "kill " << kill << ": a missing, mixed or torn file";
         const std::int32_t round = progress->round;
         EXPECT_TRUE(*saved == round || *saved == round - 1 || *saved < first)
@@ -81,19 +97,31 @@ TEST(KilledSave, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
         // stands in for score.dat, and the next start clears it away.
         const long files =
             std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator());
-        ASSERT_LE(files, 2) << "kill " << kill << ": one stray at most beside score.dat";
-        strays += static_cast<int>(files - 1);
+        ASSERT_LE(files, names + 1) << "kill " << kill << ": one stray at most beside score.dat";
+        strays += static_cast<int>(files - names);
+        if (inPlace) {
+            ASSERT_TRUE(std::filesystem::equivalent(folder.scoreFile(), otherName)) << "kill " << kill;
+        }
         FolderStorage next(folder.path().string());
         ASSERT_EQ(claimOf(next.claimFolder(kScoreFileName)), "claimed");
         ASSERT_EQ(
-            std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 1)
+            std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
+            names)
             << "kill " << kill << ": the next start leaves score.dat alone";
     }
     std::cout << "[ KILLS    ] " << kKills << " kills, " << midSave << " of them in the middle of a save, " << strays
               << " left a temporary file, each cleared at the next start\n";
     EXPECT_GT(midSave, 0) << "the kills should land inside saves";
-    EXPECT_GT(strays, 0) << "some kills should land before the rename";
+    if (inPlace) {
+        EXPECT_EQ(strays, 0) << "a save in place makes no file";
+    } else {
+        EXPECT_GT(strays, 0) << "some kills should land before the rename";
+    }
     ::munmap(progress, sizeof(Progress));
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, KilledSaveTest,
+                         ::testing::Values(KillCase{"Renamed", false}, KillCase{"HardLinkedWrittenInPlace", true}),
+                         caseName);
 
 } // namespace saihan::test

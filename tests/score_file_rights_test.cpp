@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -219,10 +220,14 @@ void theLinkStaysALink(const Place& place)
     EXPECT_EQ(readFile(place.folder / "real.dat"), kNewTable);
 }
 
+// Mounted in a mount namespace of this test process's own, which goes with
+// it however the test ends; the saver's child shares it.
 std::string bindMountedFile(Place& place)
 {
     const fs::path source = place.base.path() / "elsewhere.dat";
     writeFile(source, kOldTable);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("no mount namespace of its own: ") + std::strerror(errno);
     if (::mount(source.c_str(), place.scoreFile().c_str(), nullptr, MS_BIND, nullptr) != 0)
         return std::string("cannot bind-mount here: ") + std::strerror(errno);
     place.mounts.push_back(place.scoreFile());

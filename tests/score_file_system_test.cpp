@@ -3,6 +3,7 @@
 // program folders that no text path names.
 #include "support/child_process.h"
 #include "support/folder_storage.h"
+#include "support/numbered_saves.h"
 #include "support/temp_folder.h"
 #include "support/two_tables.h"
 
@@ -18,11 +19,15 @@
 #include <cstring>
 #include <fstream>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace saihan::test {
@@ -418,6 +423,203 @@ INSTANTIATE_TEST_SUITE_P(Folders, ProgramFolder,
                                            FolderCase{"Japanese", {"彩判のフォルダー"}, 0},
                                            FolderCase{"StartedThroughTheLoader", {"saihan"}, 0, true},
                                            FolderCase{"PathOfMoreThan4096Bytes", kDeep, 1}),
+                         caseName);
+
+// Another copy of the program in a process of its own, holding the folder
+// that it claimed until it goes.
+class OtherCopy {
+public:
+    explicit OtherCopy(const std::string& folder)
+    {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(release_), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(release_[1]);
+            FolderStorage storage(folder);
+            const std::string claim = claimOf(storage.claimFolder(kScoreFileName));
+            static_cast<void>(::write(ready[1], claim.data(), claim.size()));
+            ::close(ready[1]);
+            char ignored;
+            static_cast<void>(::read(release_[0], &ignored, 1));
+            ::_exit(0);
+        }
+        ::close(release_[0]);
+        ::close(ready[1]);
+        char claim[64]{};
+        claim_.assign(claim, static_cast<std::size_t>(std::max<ssize_t>(0, ::read(ready[0], claim, sizeof claim))));
+        ::close(ready[0]);
+    }
+    ~OtherCopy()
+    {
+        ::close(release_[1]);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    const std::string& claim() const { return claim_; }
+
+private:
+    pid_t pid_ = 0;
+    int release_[2]{};
+    std::string claim_;
+};
+
+// Two installs whose score.dat both link to one file: each would write over
+// the other's games, so the second is refused as a second copy would be.
+TEST(SharedTable, ASecondInstallReachingTheSameTableThroughALinkIsRefused)
+{
+    TempFolder base;
+    fs::create_directory(base.path() / "shared");
+    writeFile(base.path() / "shared" / "score.dat", kOldTable);
+    for (const char* install : {"a", "b"}) {
+        fs::create_directory(base.path() / install);
+        fs::create_symlink("../shared/score.dat", base.path() / install / "score.dat");
+    }
+    {
+        const OtherCopy first((base.path() / "a").string());
+        ASSERT_EQ(first.claim(), "claimed");
+        FolderStorage second((base.path() / "b").string());
+        const auto refused = Load(second, [] {});
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error(), kFolderInUse);
+    }
+    FolderStorage later((base.path() / "b").string());
+    const auto table = Load(later, [] {});
+    ASSERT_TRUE(table) << table.error() << ": once the first has ended";
+    EXPECT_EQ(table->HighScores(0), 9);
+}
+
+std::string readIn(int folder, const char* name)
+{
+    const FileDescriptor file(::openat(folder, name, O_RDONLY | O_CLOEXEC));
+    std::string bytes(4096, '\0');
+    const ssize_t got = file ? ::read(file.get(), bytes.data(), bytes.size()) : -1;
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}
+
+// A stick pulled during a game: the system then names the running program by
+// its path inside the detached stick, which may be the path of another folder
+// on the machine, with another table in it.
+TEST(PulledStick, TakesTheSaveWithItAndNeverWritesAnotherFolderOfTheSameName)
+{
+    TempFolder base;
+    const fs::path other = base.path() / "other";
+    const fs::path stick = base.path() / "stick";
+    fs::create_directory(other);
+    fs::create_directory(stick);
+    const std::string othersTable = " 777 others\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n";
+    writeFile(other / "score.dat", othersTable);
+    const ChildResult child = inChild([&](std::string& out) {
+        if (const std::string why = ownMountNamespace(); !why.empty()) {
+            out = "skip:" + why;
+            return;
+        }
+        if (::mount("saihan-stick", stick.c_str(), "tmpfs", 0, "size=16m,mode=0755") != 0) {
+            out = std::string("skip:cannot mount a tmpfs: ") + std::strerror(errno);
+            return;
+        }
+        // On the stick the game lies at the path that `other` has on the machine.
+        const fs::path game = stick / other.relative_path();
+        fs::create_directories(game);
+        writeFile(game / "score.dat", kOldTable);
+        fs::copy_file(SAIHAN_SAVE_PROBE, game / "probe");
+        fs::permissions(game / "probe", fs::perms::owner_all);
+        const FileDescriptor onTheStick(::open(game.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        RunningProgram probe((game / "probe").string(), {"100"});
+        out += probe.readLine() + "\n";
+        if (::umount2(stick.c_str(), MNT_DETACH) != 0) {
+            out += std::string("umount: ") + std::strerror(errno);
+            return;
+        }
+        probe.sendLine("save");
+        out += probe.readLine() + "\n";
+        out += "status " + std::to_string(probe.wait()) + "\n";
+        out += readIn(onTheStick.get(), "score.dat") == fileOf(numberedTable(100)) ? "on the stick" : "not on the stick";
+    });
+    if (child.output.starts_with("skip:"))
+        GTEST_SKIP() << child.output.substr(5);
+    EXPECT_EQ(child.status, 0);
+    EXPECT_EQ(child.output, "loaded\nsaved\nstatus 0\non the stick");
+    EXPECT_EQ(readFile(other / "score.dat"), othersTable) << "another folder's table";
+    EXPECT_EQ(entriesIn(other), 1);
+}
+
+struct SizeLimitCase {
+    const char* name;
+    bool hardLinked; // written over in place, else renamed
+};
+
+class FileSizeLimitTest : public ::testing::TestWithParam<SizeLimitCase> {};
+
+// A write past the limit fails, as any write may, instead of ending the
+// program with the old table half overwritten.
+TEST_P(FileSizeLimitTest, FailsInTheSystemsWordsAndKeepsTheOldTable)
+{
+    TempFolder folder;
+    const std::string old = " 0 vnkrvs\r\n-100 aaaaaa\r\n-100 bbbbbb\r\n-100 cccccc\r\n-100 dddddd\r\n";
+    folder.write(old);
+    if (GetParam().hardLinked)
+        fs::create_hard_link(folder.scoreFile(), folder.path() / "other-name.dat");
+    const long entries = entriesIn(folder.path());
+    const ChildResult child = inChild([&](std::string& out) {
+        std::signal(SIGXFSZ, SIG_DFL); // as a program starts
+        FolderStorage storage(folder.path().string());
+        const rlimit limit{30, 30};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            out = std::string("setrlimit: ") + std::strerror(errno);
+            return;
+        }
+        const auto saved = Save(newTable(), storage, [] {});
+        out = saved ? "saved" : saved.error();
+    });
+    EXPECT_EQ(child.status, 0) << "ended by a signal";
+    EXPECT_EQ(child.output, std::strerror(EFBIG));
+    EXPECT_EQ(folder.read(), old);
+    EXPECT_EQ(entriesIn(folder.path()), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileSizeLimitTest,
+                         ::testing::Values(SizeLimitCase{"Renamed", false}, SizeLimitCase{"InPlace", true}),
+                         caseName);
+
+struct NewFileCase {
+    const char* name;
+    const char* folderDefaultAcl; // none: only the umask, 022
+    unsigned mode;
+};
+
+class NewScoreFileTest : public ::testing::TestWithParam<NewFileCase> {};
+
+// score.dat deleted during a game is made again at its end as any new file
+// there is made, so that a shared folder's other players can read it.
+TEST_P(NewScoreFileTest, IsMadeAsAnyNewFileThere)
+{
+    TempFolder folder;
+    folder.write(kOldTable);
+    if (GetParam().folderDefaultAcl &&
+        std::system(("setfacl -d -m '" + std::string(GetParam().folderDefaultAcl) + "' '" + folder.path().string() +
+                     "' 2>/dev/null")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "no ACLs here (setfacl from the acl package, on a file system that keeps them)";
+    const ChildResult child = inChild([&](std::string& out) {
+        ::umask(022);
+        FolderStorage storage(folder.path().string());
+        const auto loaded = Load(storage, [] {});
+        fs::remove(folder.scoreFile());
+        const auto saved = Save(newTable(), storage, [] {});
+        out = !loaded ? loaded.error() : saved ? "saved" : saved.error();
+    });
+    EXPECT_EQ(child.output, "saved");
+    struct stat status {};
+    ASSERT_EQ(::stat(folder.scoreFile().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, GetParam().mode) << std::oct << (status.st_mode & 07777);
+    EXPECT_EQ(folder.read(), kNewTable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, NewScoreFileTest,
+                         ::testing::Values(NewFileCase{"UnderTheUmask", nullptr, 0644},
+                                           NewFileCase{"UnderAFoldersDefaultAcl", "u::rw,g::r,o::-,u:daemon:rw", 0660}),
                          caseName);
 
 } // namespace saihan::test

@@ -16,8 +16,11 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <algorithm>
 #else
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -380,10 +383,42 @@ TEST_F(ScoreFileTest, LoadRunsEventsAfterEveryRecord)
 
 // Sparse where the file system allows it.
 #ifdef _WIN32
-constexpr std::uintmax_t kHugeFile = std::uintmax_t{16} << 20;
+constexpr std::uintmax_t kHugeFile = std::uintmax_t{512} << 20;
 #else
 constexpr std::uintmax_t kHugeFile = std::uintmax_t{2} << 30;
 #endif
+
+// The most memory the process has held at once, in bytes.
+std::uint64_t peakMemory()
+{
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PeakWorkingSetSize;
+#else
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+#endif
+}
+
+// A hard-linked file is written over in place. However large it is, only
+// the head that the table may overwrite is kept, to be put back on a failure.
+TEST_F(ScoreFileTest, AHugeLinkedFileIsWrittenOverKeepingOnlyItsHead)
+{
+    {
+        std::ofstream out(folder.scoreFile(), std::ios::binary);
+        out << " 8 aaaaaa\r\n";
+    }
+    fs::resize_file(folder.scoreFile(), kHugeFile);
+    const fs::path otherName = folder.path() / "other-name.dat";
+    fs::create_hard_link(folder.scoreFile(), otherName);
+    const std::uint64_t before = peakMemory();
+    ASSERT_TRUE(saved(tableOf({9, 8, 0, 0, 0}, {"bbbbbb", "aaaaaa", "", "", ""})));
+    EXPECT_LT(peakMemory() - before, std::uint64_t{64} << 20) << "the old file was read whole";
+    EXPECT_EQ(readFile(otherName), " 9 bbbbbb\r\n 8 aaaaaa\r\n 0 \r\n 0 \r\n 0 \r\n");
+    EXPECT_TRUE(fs::equivalent(otherName, folder.scoreFile()));
+}
 
 TEST_F(ScoreFileTest, AHugeFileIsReadOnlyAsFarAsTheCap)
 {

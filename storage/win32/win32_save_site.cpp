@@ -14,6 +14,13 @@ namespace {
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+UniqueHandle openForWriting(const std::wstring& path)
+{
+    return adopt(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 Step refusedOrFailed(DWORD error, bool refusedByPlace)
 {
     return {refusedByPlace ? Step::Outcome::RefusedByPlace : Step::Outcome::Failed, win32Error(error)};
@@ -36,9 +43,7 @@ StorageResult<std::optional<OldFile>> Win32SaveSite::openOld()
     // system lets past every protection, as wine's root.
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
         return win32Error(ERROR_ACCESS_DENIED);
-    UniqueHandle file = adopt(::CreateFileW(target_.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle file = openForWriting(target_);
     if (!file)
         return win32Error(::GetLastError());
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
@@ -83,16 +88,24 @@ bool Win32SaveSite::carryAttributes()
 
 Step Win32SaveSite::renameOver()
 {
+    // A file that is open, even by us, cannot be moved over.
     temporary_.close();
+    old_.close();
     // A killed save leaves either the old file or the new one: measured
     // sound where ReplaceFileW sometimes left neither.
     if (!::MoveFileExW(temporaryPath_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         // The old file's own rights forbid its deletion, another program
         // holds it, or it stands on another volume; its bytes may still be
-        // written.
+        // written, through a handle of its own again.
         const DWORD refused = ::GetLastError();
-        return refusedOrFailed(refused, refused == ERROR_ACCESS_DENIED || refused == ERROR_SHARING_VIOLATION ||
-                                            refused == ERROR_NOT_SAME_DEVICE);
+        const bool byPlace =
+            refused == ERROR_ACCESS_DENIED || refused == ERROR_SHARING_VIOLATION || refused == ERROR_NOT_SAME_DEVICE;
+        if (byPlace) {
+            old_ = Win32File(openForWriting(target_));
+            if (!old_)
+                return refusedOrFailed(::GetLastError(), false);
+        }
+        return refusedOrFailed(refused, byPlace);
     }
     temporaryPath_.clear();
     return {};

@@ -1,5 +1,8 @@
 #include "child_process.h"
 
+#include <csignal>
+#include <utility>
+
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -92,6 +95,76 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
         ::execv(program.c_str(), argv.data());
         return 103;
     });
+}
+
+RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& arguments)
+{
+    int toChild[2];
+    int fromChild[2];
+    if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
+        return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::dup2(toChild[0], STDIN_FILENO);
+        ::dup2(fromChild[1], STDOUT_FILENO);
+        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
+            ::close(fd);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(103);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    input_ = toChild[1];
+    output_ = fromChild[0];
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        wait();
+    }
+    for (int fd : {input_, output_}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+std::string RunningProgram::readLine()
+{
+    for (;;) {
+        const std::size_t end = buffered_.find('\n');
+        if (end != std::string::npos) {
+            std::string line = buffered_.substr(0, end);
+            buffered_.erase(0, end + 1);
+            return line;
+        }
+        char buffer[256];
+        const ssize_t n = ::read(output_, buffer, sizeof buffer);
+        if (n <= 0)
+            return std::exchange(buffered_, {});
+        buffered_.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+void RunningProgram::sendLine(const std::string& line)
+{
+    const std::string bytes = line + "\n";
+    static_cast<void>(::write(input_, bytes.data(), bytes.size()));
+}
+
+int RunningProgram::wait()
+{
+    if (pid_ <= 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace saihan::test

@@ -36,4 +36,26 @@ ChildResult asUser(const User& user, const std::function<void(std::string& out)>
 ChildResult runProgram(const std::string& program, const std::vector<std::string>& steps,
                        const std::function<void()>& prepare = {}, const std::vector<std::string>& arguments = {});
 
+// A program running beside the test, talked to line by line through its
+// standard input and output; ended and waited for when it goes.
+class RunningProgram {
+public:
+    RunningProgram(const std::string& program, const std::vector<std::string>& arguments);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    // The next line it prints, without its line end; "" once it has ended.
+    std::string readLine();
+    void sendLine(const std::string& line);
+    // Its exit status once it has ended, -1 if it did not exit.
+    int wait();
+
+private:
+    int pid_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+    std::string buffered_;
+};
+
 } // namespace saihan::test

@@ -11,7 +11,7 @@ ScoreTable numberedTable(std::int32_t round)
     ScoreTable table;
     for (std::size_t n = 0; n < ScoreTable::kRanked; ++n) {
         table.HighScores(n) = round - static_cast<std::int32_t>(n);
-        table.HighPass(n) = "abcdef";
+        table.HighPass(n) = round % 2 == 0 ? "abcdef" : "";
     }
     return table;
 }
@@ -33,6 +33,17 @@ std::optional<std::int32_t> wholeRound(std::string_view bytes)
     if (error != std::errc{} || end == bytes.data() + 1 || fileOf(numberedTable(round)) != bytes)
         return std::nullopt;
     return round;
+}
+
+std::string_view firstFiveLines(std::string_view bytes)
+{
+    std::size_t end = 0;
+    for (int line = 0; line < 5 && end != std::string_view::npos; ++line) {
+        end = bytes.find("\r\n", end);
+        if (end != std::string_view::npos)
+            end += 2;
+    }
+    return end == std::string_view::npos ? bytes : bytes.substr(0, end);
 }
 
 std::string saveRounds(ScoreStorage& storage, std::int32_t first, std::int32_t count,
