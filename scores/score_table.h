@@ -32,4 +32,8 @@ struct ScoreTable {
 // fresh pass code for every slot it enters; lets events run after each step.
 void HighScoreChange(ScoreTable& table, std::int32_t score, RandomSource& random, Toolkit& toolkit);
 
+// What the high-score window lists, best first: slots 0 to 4, each score's
+// decimal text followed by " 点".
+std::array<std::string, ScoreTable::kRanked> highScoreRows(const ScoreTable& table);
+
 } // namespace saihan

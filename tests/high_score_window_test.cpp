@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -117,9 +116,10 @@ TEST_P(HighScoreCloseTest, OpensModallyAndLeavesTheMainWindowAsItWas)
         ASSERT_NE(dialog, nullptr);
         modal = QApplication::activeModalWidget() == dialog && dialog->windowModality() == Qt::ApplicationModal;
         topScore = dialog->Scorelabel[0]->text();
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(dialog, &escape);
-        EXPECT_TRUE(dialog->isVisible()) << "Escape is no cancel button";
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(dialog->OKButton, key);
+            EXPECT_TRUE(dialog->isVisible()) << "OK is neither the cancel nor the default button: " << key;
+        }
         GetParam().close(*dialog);
     });
     form.mnuFileH->trigger();

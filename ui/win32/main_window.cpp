@@ -103,7 +103,7 @@ void MainForm::layOut(UINT dpi)
     moveTo(Label1.hwnd(), form::Label1.box, dpi);
     for (const auto& [label, design] : {std::pair{Label2, form::Label2}, std::pair{Label3, form::Label3},
                                         std::pair{Label4, form::Label4}, std::pair{Label5, form::Label5}})
-        layOutLabel(label, design.box, design.autoSize, dpi);
+        layOutLabel(label, design, design.box, dpi);
     moveTo(ProgressBar1, form::ProgressBar1, dpi);
     for (std::size_t i = 0; i < Command1.size(); ++i)
         moveTo(Command1[i], form::Command1[i], dpi);
