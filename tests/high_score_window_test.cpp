@@ -126,6 +126,9 @@ TEST_P(HighScoreCloseTest, OpensModallyAndLeavesTheMainWindowAsItWas)
     EXPECT_TRUE(modal);
     EXPECT_EQ(topScore, QStringLiteral("0 点"));
     EXPECT_EQ(openHighScoreForm(), nullptr) << "discarded on close";
+    // As a window manager gives it back, which Qt's offscreen screen does not.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_EQ(form.grab().toImage(), before);
     EXPECT_TRUE(form.mnuFileS->isEnabled());
     EXPECT_TRUE(form.mnuFileH->isEnabled());

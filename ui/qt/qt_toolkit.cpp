@@ -62,8 +62,12 @@ void QtToolkit::setButtonVisible(int index, bool visible)
 
 void QtToolkit::setButtonFocus(int index)
 {
-    if (form_.isActiveWindow())
-        form_.Command1.at(static_cast<std::size_t>(index))->setFocus();
+    if (!form_.isActiveWindow())
+        return;
+    // Qt shows where the keyboard is only once a key has moved the focus; the
+    // player is to see it from the first question on.
+    form_.setAttribute(Qt::WA_KeyboardFocusChange);
+    form_.Command1.at(static_cast<std::size_t>(index))->setFocus();
 }
 
 void QtToolkit::setBarValue(float value)
