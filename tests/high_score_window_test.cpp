@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -154,6 +155,22 @@ TEST_F(WindowFixture, HighScoreShowsTheTableAsItIsWhenOpened)
     });
     form.mnuFileH->trigger();
     EXPECT_EQ(shown, QStringLiteral("5 点|0 点"));
+}
+
+TEST_F(WindowFixture, HighScoreCarriesTheProgramsIcon)
+{
+    QIcon shown;
+    QTimer::singleShot(0, &form, [&] {
+        HighScoreForm* dialog = openHighScoreForm();
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->windowIcon();
+        dialog->close();
+    });
+    form.mnuFileH->trigger();
+    const QImage program = QIcon(QStringLiteral(":/saihan.png")).pixmap(48).toImage();
+    ASSERT_FALSE(program.isNull());
+    EXPECT_EQ(shown.pixmap(48).toImage(), program);
+    EXPECT_EQ(form.windowIcon().pixmap(48).toImage(), program) << "the main window's too";
 }
 
 } // namespace saihan::test

@@ -10,6 +10,7 @@
 #include "ui/qt/word_label.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
@@ -30,7 +31,8 @@ QLabel* makeLabel(QWidget* parent, const design::LabelDesign& design)
 MainForm::MainForm()
 {
     setWindowTitle(qtText(design::main_form::kCaption));
-    setWindowIcon(QIcon(QStringLiteral(":/saihan.png")));
+    // The program's icon, for the HighScore window as well as this one.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/saihan.png")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
