@@ -6,6 +6,7 @@
 #include "ui/win32/form_window.h"
 #include "ui/win32/labels.h"
 #include "ui/win32/message_pump.h"
+#include "ui/win32/plain_button.h"
 #include "win32_text/system_text.h"
 
 #include <string>
@@ -62,6 +63,8 @@ void HighScoreForm::open(HWND owner)
                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | kind, 0, 0, 0, 0, window_,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOKButtonId)),
                                  ::GetModuleHandleW(nullptr), nullptr);
+    if (!form::OKButton.isDefault)
+        keepPlain(OKButton);
     Form_Load();
     layOut(dpi);
     ::ShowWindow(window_, SW_SHOW);
