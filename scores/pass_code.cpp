@@ -22,10 +22,10 @@ std::optional<char> ChangeStr(std::string_view str, RandomSource& random)
         return std::nullopt;
     if (str[0] == '0')
         return static_cast<char>('a' + static_cast<int>(random.next() * kAlphabet));
-    return DigitLetters[static_cast<std::size_t>(str[0] - '1')][static_cast<std::size_t>(slot)];
+    return kDigitLetters[static_cast<std::size_t>(str[0] - '1')][static_cast<std::size_t>(slot)];
 }
 
-std::string ChangePass(const std::int32_t& sco, RandomSource& random)
+std::string ChangePass(std::int32_t sco, RandomSource& random)
 {
     std::string text = std::to_string(sco);
     if (text.size() < kCodeChars)

@@ -33,4 +33,8 @@ struct ScoreTable {
 void HighScoreChange(ScoreTable& table, std::int32_t score, RandomSource& random,
                      const std::function<void()>& letEventsRun);
 
+// What the high-score window lists, best first: slots 0 to 4, each score's
+// decimal text followed by " 点".
+std::array<std::string, ScoreTable::kRanked> highScoreRows(const ScoreTable& table);
+
 } // namespace saihan

@@ -5,7 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -117,15 +117,19 @@ TEST_P(HighScoreCloseTest, OpensModallyAndLeavesTheMainWindowAsItWas)
         ASSERT_NE(dialog, nullptr);
         modal = QApplication::activeModalWidget() == dialog && dialog->windowModality() == Qt::ApplicationModal;
         topScore = dialog->Scorelabel[0]->text();
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(dialog, &escape);
-        EXPECT_TRUE(dialog->isVisible()) << "Escape is no cancel button";
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(dialog->OKButton, key);
+            EXPECT_TRUE(dialog->isVisible()) << "OK is neither the cancel nor the default button: " << key;
+        }
         GetParam().close(*dialog);
     });
     form.mnuFileH->trigger();
     EXPECT_TRUE(modal);
     EXPECT_EQ(topScore, QStringLiteral("0 点"));
     EXPECT_EQ(openHighScoreForm(), nullptr) << "discarded on close";
+    // As a window manager gives it back, which Qt's offscreen screen does not.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_EQ(form.grab().toImage(), before);
     EXPECT_TRUE(form.mnuFileS->isEnabled());
     EXPECT_TRUE(form.mnuFileH->isEnabled());
@@ -151,6 +155,22 @@ TEST_F(WindowFixture, HighScoreShowsTheTableAsItIsWhenOpened)
     });
     form.mnuFileH->trigger();
     EXPECT_EQ(shown, QStringLiteral("5 点|0 点"));
+}
+
+TEST_F(WindowFixture, HighScoreCarriesTheProgramsIcon)
+{
+    QIcon shown;
+    QTimer::singleShot(0, &form, [&] {
+        HighScoreForm* dialog = openHighScoreForm();
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->windowIcon();
+        dialog->close();
+    });
+    form.mnuFileH->trigger();
+    const QImage program = QIcon(QStringLiteral(":/saihan.png")).pixmap(48).toImage();
+    ASSERT_FALSE(program.isNull());
+    EXPECT_EQ(shown.pixmap(48).toImage(), program);
+    EXPECT_EQ(form.windowIcon().pixmap(48).toImage(), program) << "the main window's too";
 }
 
 } // namespace saihan::test

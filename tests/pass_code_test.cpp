@@ -25,8 +25,8 @@ double letterDraw(int index)
 TEST(DigitLetters, HasTheFormOfTwentyFiveLettersInNineRows)
 {
     std::set<char> letters;
-    for (std::size_t row = 0; row < DigitLetters.size(); ++row) {
-        const auto& slots = DigitLetters[row];
+    for (std::size_t row = 0; row < kDigitLetters.size(); ++row) {
+        const auto& slots = kDigitLetters[row];
         for (char c : slots)
             EXPECT_TRUE(c >= 'a' && c <= 'z');
         if (row < 7) {
@@ -106,7 +106,7 @@ TEST(ChangeStr, EachSlotOfARowComesFromOneThirdOfTheDraws)
             random.draws = {r};
             ++seen[*ChangeStr(std::string(1, digit), random)];
         }
-        const auto& row = DigitLetters[static_cast<std::size_t>(digit - '1')];
+        const auto& row = kDigitLetters[static_cast<std::size_t>(digit - '1')];
         if (digit <= '7') {
             EXPECT_EQ(seen, (std::map<char, int>{{row[0], 1}, {row[1], 1}, {row[2], 1}})) << digit;
         } else {
@@ -135,7 +135,7 @@ TEST(ChangeStr, DrawsJustBelowOneStayInRange)
     random.draws = {top, top};
     EXPECT_EQ(ChangeStr("0", random), 'z');
     random.draws = {top};
-    EXPECT_EQ(ChangeStr("7", random), DigitLetters[6][2]);
+    EXPECT_EQ(ChangeStr("7", random), kDigitLetters[6][2]);
 }
 
 } // namespace saihan::test

@@ -121,4 +121,35 @@ TEST(ScoreTable, AFreshTableIsWrittenAsFiveZerosWithNoCodes)
     EXPECT_EQ(parseScoreFile(file), table) << "and reads back as the same fresh table";
 }
 
+struct RowsCase {
+    const char* name;
+    std::array<std::int32_t, 5> scores;
+    std::array<const char*, 5> rows;
+};
+
+class HighScoreRowsTest : public ::testing::TestWithParam<RowsCase> {};
+
+TEST_P(HighScoreRowsTest, ListSlotsZeroToFourAsPoints)
+{
+    ScoreTable table;
+    for (std::size_t n = 0; n < 5; ++n) {
+        table.HighScores(n) = GetParam().scores[n];
+        table.HighPass(n) = "abcdef";
+    }
+    table.HighScores(5) = 424242; // the spare slot is never shown
+    const auto rows = highScoreRows(table);
+    for (std::size_t n = 0; n < 5; ++n)
+        EXPECT_EQ(rows[n], GetParam().rows[n]) << "row " << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, HighScoreRowsTest,
+    ::testing::Values(RowsCase{"Zeros", {0, 0, 0, 0, 0}, {"0 点", "0 点", "0 点", "0 点", "0 点"}},
+                      RowsCase{"Negatives", {120, 0, -5, -15, -300}, {"120 点", "0 点", "-5 点", "-15 点", "-300 点"}},
+                      RowsCase{"Extremes",
+                               {std::numeric_limits<std::int32_t>::max(), 1000000, 0, -1,
+                                std::numeric_limits<std::int32_t>::min()},
+                               {"2147483647 点", "1000000 点", "0 点", "-1 点", "-2147483648 点"}}),
+    caseName);
+
 } // namespace saihan::test

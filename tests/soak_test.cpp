@@ -39,7 +39,7 @@ bool wellFormedCode(std::int32_t score, const std::string& code)
             if (code[i] < 'a' || code[i] > 'z')
                 return false;
         } else {
-            const auto& row = DigitLetters[static_cast<std::size_t>(digit - '1')];
+            const auto& row = kDigitLetters[static_cast<std::size_t>(digit - '1')];
             if (std::find(row.begin(), row.end(), code[i]) == row.end())
                 return false;
         }

@@ -32,17 +32,25 @@ struct LabelDesign {
     Box box;
     std::string_view caption;
     Alignment alignment;
-    bool autoSize; // takes the size of its caption, keeping its top left
+    bool autoSize;  // takes the size of its caption, keeping its top left
+    bool growsLeft; // widens to the left when its caption is wider than its box
+};
+
+struct ButtonDesign {
+    Box box;
+    std::string_view caption;
+    bool isDefault; // Enter presses it
+    bool isCancel;  // Escape presses it
 };
 
 namespace main_form {
 inline constexpr std::string_view kCaption = "彩判";
 inline constexpr Extent kClient{2805, 2565};
-inline constexpr LabelDesign Label1{{240, 120, 1575, 1335}, "Label1", Alignment::Centre, false};
-inline constexpr LabelDesign Label4{{2160, 120, 495, 180}, "スコア", Alignment::Centre, true};
-inline constexpr LabelDesign Label2{{2040, 360, 615, 255}, "0", Alignment::Right, false};
-inline constexpr LabelDesign Label5{{2040, 720, 705, 180}, "残り時間", Alignment::Centre, true};
-inline constexpr LabelDesign Label3{{2490, 960, 195, 180}, "30", Alignment::Centre, true};
+inline constexpr LabelDesign Label1{{240, 120, 1575, 1335}, "Label1", Alignment::Centre, false, false};
+inline constexpr LabelDesign Label4{{2160, 120, 495, 180}, "スコア", Alignment::Centre, true, false};
+inline constexpr LabelDesign Label2{{2040, 360, 615, 255}, "0", Alignment::Right, false, false};
+inline constexpr LabelDesign Label5{{2040, 720, 705, 180}, "残り時間", Alignment::Centre, true, false};
+inline constexpr LabelDesign Label3{{2490, 960, 195, 180}, "30", Alignment::Centre, true, false};
 inline constexpr Box ProgressBar1{480, 1680, 1815, 255};
 inline constexpr std::array<Box, 3> Command1{{{120, 2040, 735, 375}, {960, 2040, 735, 375}, {1800, 2040, 735, 375}}};
 inline constexpr int kBarMin = 0;
@@ -72,10 +80,9 @@ inline constexpr Extent kClient{1995, 2580};
 inline constexpr int kRows = 5;
 inline constexpr int kRowStep = 360;
 // Row 0; row n stands kRowStep × n lower.
-inline constexpr LabelDesign Label1{{240, 240, 105, 180}, "1", Alignment::Centre, true};
-inline constexpr LabelDesign Scorelabel{{480, 240, 1215, 255}, "", Alignment::Right, false};
-inline constexpr Box OKButton{480, 2160, 975, 375};
-inline constexpr std::string_view kOK = "OK";
+inline constexpr LabelDesign Label1{{240, 240, 105, 180}, "1", Alignment::Centre, true, false};
+inline constexpr LabelDesign Scorelabel{{480, 240, 1215, 255}, "", Alignment::Right, false, true};
+inline constexpr ButtonDesign OKButton{{480, 2160, 975, 375}, "OK", false, false};
 inline constexpr std::string_view kPointsSuffix = " 点"; // after a score's decimal text
 } // namespace high_score_form
 
@@ -91,7 +98,7 @@ static_assert(wholePixels(main_form::Label1.box) && wholePixels(main_form::Label
               wholePixels(main_form::Label5.box) && wholePixels(main_form::ProgressBar1) &&
               wholePixels(main_form::Command1[0]) && wholePixels(main_form::Command1[1]) &&
               wholePixels(main_form::Command1[2]) && wholePixels(high_score_form::Label1.box) &&
-              wholePixels(high_score_form::Scorelabel.box) && wholePixels(high_score_form::OKButton) &&
+              wholePixels(high_score_form::Scorelabel.box) && wholePixels(high_score_form::OKButton.box) &&
               wholePixels({0, 0, main_form::kClient.width, main_form::kClient.height}) &&
               wholePixels({0, 0, high_score_form::kClient.width, high_score_form::kClient.height}) &&
               high_score_form::kRowStep % kTwipsPerPixelAt96Dpi == 0);

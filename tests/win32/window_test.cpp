@@ -160,7 +160,7 @@ TEST_P(WindowsAtDpi, HighScoreFormKeepsItsTwipsLayout)
     const SIZE client = clientSize(list.hwnd());
     EXPECT_EQ(client.cx, pixelsAt(list_design::kClient.width, dpi));
     EXPECT_EQ(client.cy, pixelsAt(list_design::kClient.height, dpi));
-    EXPECT_EQ(placeOf(list.OKButton), placeAt(list_design::OKButton, dpi));
+    EXPECT_EQ(placeOf(list.OKButton), placeAt(list_design::OKButton.box, dpi));
     const int rightEdge = pixelsAt(list_design::Scorelabel.box.left + list_design::Scorelabel.box.width, dpi);
     for (std::size_t n = 0; n < list.Scorelabel.size(); ++n) {
         const int top = pixelsAt(list_design::Scorelabel.box.top + static_cast<int>(n) * list_design::kRowStep, dpi);
@@ -475,10 +475,6 @@ TEST(Win32Program, RoutesTheMenuTheButtonsAndTheTimersToTheGame)
 
 TEST(HighScoreForm, ListsTheScoresWithTheirSign)
 {
-    for (const auto& [score, caption] : {std::pair{0, L"0 点"}, std::pair{120, L"120 点"}, std::pair{-15, L"-15 点"},
-                                         std::pair{INT_MAX, L"2147483647 点"}, std::pair{INT_MIN, L"-2147483648 点"}})
-        EXPECT_EQ(scoreCaption(score), caption);
-
     ScoreTable table;
     table.HighScores(0) = INT_MAX;
     table.HighScores(1) = -15;

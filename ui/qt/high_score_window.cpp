@@ -1,8 +1,9 @@
 #include "ui/qt/high_score_window.h"
 
 #include "scores/score_table.h"
+#include "ui/qt/dpi.h"
+#include "ui/qt/labels.h"
 #include "ui/qt/qt_text.h"
-#include "ui/qt/twips.h"
 #include "ui/qt/unmaximizable.h"
 
 #include <QKeyEvent>
@@ -15,46 +16,30 @@ namespace {
 
 namespace form = design::high_score_form;
 
-// The longest scores are wider than their box; the box grows to the left so
-// every digit shows and the right edge stays where all rows end.
-void growLeftToFit(QLabel& label)
+design::Box row(design::Box box, std::size_t n)
 {
-    const int needed = label.sizeHint().width();
-    if (needed <= label.width())
-        return;
-    const QRect box = label.geometry();
-    label.setGeometry(box.right() + 1 - needed, box.top(), needed, box.height());
+    return box.below(static_cast<int>(n) * form::kRowStep);
 }
 
 } // namespace
-
-QString scoreCaption(std::int32_t score)
-{
-    return QString::number(score) + qtText(form::kPointsSuffix);
-}
 
 HighScoreForm::HighScoreForm(const ScoreTable& table)
 {
     setWindowTitle(qtText(form::kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(twipsSize(form::kClient));
+    setFixedSize(sizeAt96Dpi(form::kClient));
     keepFromMaximizing(*this);
 
     for (std::size_t n = 0; n < Label1.size(); ++n) {
-        const int below = static_cast<int>(n) * form::kRowStep;
-        Label1[n] = new QLabel(QString::number(n + 1), this);
-        Label1[n]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        Label1[n]->setGeometry(twipsRect(form::Label1.box.below(below)));
-        Label1[n]->adjustSize();
-        Scorelabel[n] = new QLabel(this);
-        Scorelabel[n]->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        Scorelabel[n]->setGeometry(twipsRect(form::Scorelabel.box.below(below)));
+        Label1[n] = createLabel(this, form::Label1, QString::number(n + 1), row(form::Label1.box, n));
+        Scorelabel[n] = createLabel(this, form::Scorelabel, QString(), row(form::Scorelabel.box, n));
     }
-    OKButton = new QPushButton(qtText(form::kOK), this);
-    OKButton->setGeometry(twipsRect(form::OKButton));
+    OKButton = new QPushButton(qtText(form::OKButton.caption), this);
+    OKButton->setGeometry(placeAt96Dpi(form::OKButton.box));
+    // Enter presses the default button alone, never just the focused one.
     OKButton->setAutoDefault(false);
-    OKButton->setDefault(false);
+    OKButton->setDefault(form::OKButton.isDefault);
     OKButton->setFocus();
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -63,16 +48,20 @@ HighScoreForm::HighScoreForm(const ScoreTable& table)
 
 void HighScoreForm::Form_Load(const ScoreTable& table)
 {
-    for (std::size_t n = 0; n < Scorelabel.size(); ++n) {
-        Scorelabel[n]->setText(scoreCaption(table.HighScores(n)));
-        growLeftToFit(*Scorelabel[n]);
+    const auto rows = highScoreRows(table);
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        Scorelabel[n]->setText(qtText(rows[n]));
+        fitToCaption(*Scorelabel[n], form::Scorelabel);
     }
 }
 
 void HighScoreForm::keyPressEvent(QKeyEvent* event)
 {
-    // OK is not a cancel button: Escape does not close the window.
+    // Escape presses a cancel button, if there is one, and never closes the
+    // window by itself.
     if (event->key() == Qt::Key_Escape) {
+        if (form::OKButton.isCancel)
+            OKButton->click();
         event->accept();
         return;
     }

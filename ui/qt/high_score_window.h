@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/form_design.h"
+
 #include <QDialog>
 
 #include <array>
@@ -11,13 +13,13 @@ namespace saihan {
 
 struct ScoreTable;
 
-// Lists slots 0 to 4 of the table as they stand when the window is made.
+// Lists the table's rows as they stand when the window is made.
 class HighScoreForm : public QDialog {
 public:
     explicit HighScoreForm(const ScoreTable& table);
 
-    std::array<QLabel*, 5> Label1;
-    std::array<QLabel*, 5> Scorelabel;
+    std::array<QLabel*, design::high_score_form::kRows> Label1;
+    std::array<QLabel*, design::high_score_form::kRows> Scorelabel;
     QPushButton* OKButton;
 
 protected:
@@ -26,8 +28,5 @@ protected:
 private:
     void Form_Load(const ScoreTable& table);
 };
-
-// " 点" after the plain decimal score.
-QString scoreCaption(std::int32_t score);
 
 } // namespace saihan

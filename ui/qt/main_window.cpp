@@ -1,14 +1,16 @@
 #include "ui/qt/main_window.h"
 
 #include "game/game.h"
+#include "ui/qt/dpi.h"
 #include "ui/qt/high_score_window.h"
+#include "ui/qt/labels.h"
 #include "ui/qt/qt_text.h"
-#include "ui/qt/twips.h"
 #include "ui/qt/unmaximizable.h"
 #include "ui/qt/value_bar.h"
 #include "ui/qt/word_label.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
@@ -19,19 +21,9 @@ namespace saihan {
 
 namespace {
 
-Qt::Alignment alignmentOf(design::Alignment alignment)
-{
-    return (alignment == design::Alignment::Right ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignTop;
-}
-
 QLabel* makeLabel(QWidget* parent, const design::LabelDesign& design)
 {
-    auto* label = new QLabel(qtText(design.caption), parent);
-    label->setAlignment(alignmentOf(design.alignment));
-    label->setGeometry(twipsRect(design.box));
-    if (design.autoSize)
-        label->adjustSize();
-    return label;
+    return createLabel(parent, design, qtText(design.caption), design.box);
 }
 
 } // namespace
@@ -39,17 +31,18 @@ QLabel* makeLabel(QWidget* parent, const design::LabelDesign& design)
 MainForm::MainForm()
 {
     setWindowTitle(qtText(design::main_form::kCaption));
-    setWindowIcon(QIcon(QStringLiteral(":/saihan.png")));
+    // The program's icon, for the HighScore window as well as this one.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/saihan.png")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     auto* client = new QWidget(this);
-    client->setFixedSize(twipsSize(design::main_form::kClient));
+    client->setFixedSize(sizeAt96Dpi(design::main_form::kClient));
     setCentralWidget(client);
 
     Label1 = new WordLabel(qtText(design::main_form::Label1.caption), client);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setGeometry(twipsRect(design::main_form::Label1.box));
+    Label1->setGeometry(placeAt96Dpi(design::main_form::Label1.box));
     QPalette black = Label1->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     Label1->setPalette(black);
@@ -59,11 +52,11 @@ MainForm::MainForm()
     Label3 = makeLabel(client, design::main_form::Label3);
 
     ProgressBar1 = new ValueBar(client);
-    ProgressBar1->setGeometry(twipsRect(design::main_form::ProgressBar1));
+    ProgressBar1->setGeometry(placeAt96Dpi(design::main_form::ProgressBar1));
 
     for (std::size_t i = 0; i < Command1.size(); ++i) {
         Command1[i] = new QPushButton(client);
-        Command1[i]->setGeometry(twipsRect(design::main_form::Command1[i]));
+        Command1[i]->setGeometry(placeAt96Dpi(design::main_form::Command1[i]));
         Command1[i]->setFocusPolicy(Qt::StrongFocus);
         Command1[i]->setAutoDefault(false);
     }

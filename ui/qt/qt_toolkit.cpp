@@ -1,6 +1,7 @@
 #include "ui/qt/qt_toolkit.h"
 
 #include "toolkit/form_design.h"
+#include "ui/qt/labels.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/value_bar.h"
@@ -29,8 +30,7 @@ void QtToolkit::setCaption(Label which, std::string_view text)
 {
     QLabel* target = label(which);
     target->setText(qtText(text));
-    if (design::main_form::gameLabel(which).autoSize)
-        target->adjustSize();
+    fitToCaption(*target, design::main_form::gameLabel(which));
 }
 
 void QtToolkit::setFontSize(Label which, int points)
@@ -39,8 +39,7 @@ void QtToolkit::setFontSize(Label which, int points)
     QFont font = target->font();
     font.setPointSize(points);
     target->setFont(font);
-    if (design::main_form::gameLabel(which).autoSize)
-        target->adjustSize();
+    fitToCaption(*target, design::main_form::gameLabel(which));
 }
 
 void QtToolkit::setForeColor(Label which, Rgb colour)
@@ -63,8 +62,12 @@ void QtToolkit::setButtonVisible(int index, bool visible)
 
 void QtToolkit::setButtonFocus(int index)
 {
-    if (form_.isActiveWindow())
-        form_.Command1.at(static_cast<std::size_t>(index))->setFocus();
+    if (!form_.isActiveWindow())
+        return;
+    // Qt shows where the keyboard is only once a key has moved the focus; the
+    // player is to see it from the first question on.
+    form_.setAttribute(Qt::WA_KeyboardFocusChange);
+    form_.Command1.at(static_cast<std::size_t>(index))->setFocus();
 }
 
 void QtToolkit::setBarValue(float value)

@@ -4,7 +4,8 @@ namespace saihan {
 
 SIZE outerSizeFor(DWORD style, DWORD exStyle, bool hasMenu, design::Extent client, UINT dpi)
 {
-    RECT outer{0, 0, pixelsAt(client.width, dpi), pixelsAt(client.height, dpi)};
+    const SIZE inner = sizeAt(client, dpi);
+    RECT outer{0, 0, inner.cx, inner.cy};
     ::AdjustWindowRectExForDpi(&outer, style, hasMenu, exStyle, dpi);
     return {outer.right - outer.left, outer.bottom - outer.top};
 }
@@ -13,7 +14,7 @@ void fitClientArea(HWND window, design::Extent client, UINT dpi)
 {
     const auto style = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE));
-    const SIZE wanted{pixelsAt(client.width, dpi), pixelsAt(client.height, dpi)};
+    const SIZE wanted = sizeAt(client, dpi);
     const auto clientSize = [window] {
         RECT inner{};
         ::GetClientRect(window, &inner);

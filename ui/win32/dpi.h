@@ -6,8 +6,6 @@
 
 namespace saihan {
 
-inline constexpr UINT kDefaultDpi = USER_DEFAULT_SCREEN_DPI;
-
 // Twips are 1/1440 inch at every DPI; rounding each edge keeps neighbours
 // that touch at 96 dpi touching at any scale.
 inline int pixelsAt(int twips, UINT dpi)
@@ -19,6 +17,11 @@ inline RECT placeAt(design::Box box, UINT dpi)
 {
     return {pixelsAt(box.left, dpi), pixelsAt(box.top, dpi), pixelsAt(box.left + box.width, dpi),
             pixelsAt(box.top + box.height, dpi)};
+}
+
+inline SIZE sizeAt(design::Extent extent, UINT dpi)
+{
+    return {pixelsAt(extent.width, dpi), pixelsAt(extent.height, dpi)};
 }
 
 // Moves a child window to its design place at `dpi`.

@@ -7,25 +7,16 @@
 
 namespace saihan {
 
-// Owners for the GDI and USER handles the windows make.
-struct FontDeleter {
-    void operator()(HFONT font) const { ::DeleteObject(font); }
+// An owner for a GDI or USER handle, given back by `destroy`.
+template <auto destroy> struct HandleDeleter {
+    template <class Handle> void operator()(Handle handle) const { destroy(handle); }
 };
-using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+template <class Handle, auto destroy>
+using Owned = std::unique_ptr<std::remove_pointer_t<Handle>, HandleDeleter<destroy>>;
 
-struct IconDeleter {
-    void operator()(HICON icon) const { ::DestroyIcon(icon); }
-};
-using Icon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
-
-struct BitmapDeleter {
-    void operator()(HBITMAP bitmap) const { ::DeleteObject(bitmap); }
-};
-using Bitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter>;
-
-struct MemoryDcDeleter {
-    void operator()(HDC dc) const { ::DeleteDC(dc); }
-};
-using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
+using Font = Owned<HFONT, &::DeleteObject>;
+using Icon = Owned<HICON, &::DestroyIcon>;
+using Bitmap = Owned<HBITMAP, &::DeleteObject>;
+using MemoryDc = Owned<HDC, &::DeleteDC>;
 
 } // namespace saihan

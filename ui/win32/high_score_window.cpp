@@ -6,7 +6,10 @@
 #include "ui/win32/form_window.h"
 #include "ui/win32/labels.h"
 #include "ui/win32/message_pump.h"
+#include "ui/win32/plain_button.h"
 #include "win32_text/system_text.h"
+
+#include <string>
 
 namespace saihan {
 
@@ -18,19 +21,21 @@ constexpr wchar_t kClassName[] = L"saihan.HighScoreForm";
 // A fixed border with no minimize or maximize button, and no icon.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
-constexpr int kOKButtonId = 100; // neither IDOK nor IDCANCEL: Enter and Escape do not close the list
+// Neither IDOK nor IDCANCEL: Enter and Escape reach OK as its design says.
+constexpr int kOKButtonId = 100;
 
 design::Box row(design::Box box, std::size_t n)
 {
     return box.below(static_cast<int>(n) * form::kRowStep);
 }
 
-} // namespace
-
-std::wstring scoreCaption(std::int32_t score)
+bool pressesOK(int command)
 {
-    return std::to_wstring(score) + widen(form::kPointsSuffix);
+    return command == kOKButtonId || (form::OKButton.isDefault && command == IDOK) ||
+           (form::OKButton.isCancel && command == IDCANCEL);
 }
+
+} // namespace
 
 HighScoreForm::HighScoreForm(const ScoreTable& table) : table_(table) {}
 
@@ -53,9 +58,13 @@ void HighScoreForm::open(HWND owner)
         Label1[n] = createLabel(window_, form::Label1, std::to_wstring(n + 1), uiFont_.get(), dpi);
         Scorelabel[n] = createLabel(window_, form::Scorelabel, L"", uiFont_.get(), dpi);
     }
-    OKButton = ::CreateWindowExW(
-        0, L"BUTTON", widen(form::kOK).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, 0, 0, 0,
-        0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOKButtonId)), ::GetModuleHandleW(nullptr), nullptr);
+    const DWORD kind = form::OKButton.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    OKButton = ::CreateWindowExW(0, L"BUTTON", widen(form::OKButton.caption).c_str(),
+                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | kind, 0, 0, 0, 0, window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOKButtonId)),
+                                 ::GetModuleHandleW(nullptr), nullptr);
+    if (!form::OKButton.isDefault)
+        keepPlain(OKButton);
     Form_Load();
     layOut(dpi);
     ::ShowWindow(window_, SW_SHOW);
@@ -82,8 +91,9 @@ void HighScoreForm::showModal(HWND owner)
 
 void HighScoreForm::Form_Load()
 {
-    for (std::size_t n = 0; n < Scorelabel.size(); ++n)
-        ::SetWindowTextW(Scorelabel[n], scoreCaption(table_.HighScores(n)).c_str());
+    const auto rows = highScoreRows(table_);
+    for (std::size_t n = 0; n < rows.size(); ++n)
+        ::SetWindowTextW(Scorelabel[n], widen(rows[n]).c_str());
 }
 
 void HighScoreForm::layOut(UINT dpi)
@@ -92,12 +102,11 @@ void HighScoreForm::layOut(UINT dpi)
     for (std::size_t n = 0; n < Label1.size(); ++n) {
         for (HWND label : {Label1[n], Scorelabel[n]})
             ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
-        layOutLabel(Label1[n], row(form::Label1.box, n), form::Label1.autoSize, dpi);
-        layOutLabel(Scorelabel[n], row(form::Scorelabel.box, n), form::Scorelabel.autoSize, dpi);
-        growLeftToFit(Scorelabel[n]);
+        layOutLabel(Label1[n], form::Label1, row(form::Label1.box, n), dpi);
+        layOutLabel(Scorelabel[n], form::Scorelabel, row(form::Scorelabel.box, n), dpi);
     }
     ::SendMessageW(OKButton, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
-    moveTo(OKButton, form::OKButton, dpi);
+    moveTo(OKButton, form::OKButton.box, dpi);
     uiFont_ = std::move(font);
     fitClientArea(window_, form::kClient, dpi);
 }
@@ -118,7 +127,7 @@ LRESULT HighScoreForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
     case WM_NCCREATE: window_ = window; break;
     case WM_COMMAND:
-        if (LOWORD(wParam) == kOKButtonId && HIWORD(wParam) == BN_CLICKED)
+        if (pressesOK(LOWORD(wParam)) && HIWORD(wParam) == BN_CLICKED)
             unload();
         return 0;
     case WM_CLOSE: // the close box does what OK does

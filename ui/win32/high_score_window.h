@@ -1,19 +1,15 @@
 #pragma once
 
+#include "toolkit/form_design.h"
 #include "ui/win32/ui_font.h"
 
 #include <windows.h>
 
 #include <array>
-#include <cstdint>
-#include <string>
 
 namespace saihan {
 
 struct ScoreTable;
-
-// "12 点": a score as the list shows it.
-std::wstring scoreCaption(std::int32_t score);
 
 // The list of the five best scores, shown modally over the main window.
 // Made afresh for every showing.
@@ -32,8 +28,8 @@ public:
 
     HWND hwnd() const { return window_; }
 
-    std::array<HWND, 5> Label1{};
-    std::array<HWND, 5> Scorelabel{};
+    std::array<HWND, design::high_score_form::kRows> Label1{};
+    std::array<HWND, design::high_score_form::kRows> Scorelabel{};
     HWND OKButton = nullptr;
 
 private:

@@ -51,14 +51,18 @@ HWND createLabel(HWND parent, const design::LabelDesign& design, std::wstring_vi
                           place.left, place.top, place.right - place.left, place.bottom - place.top, parent, nullptr,
                           ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (design.growsLeft)
+        growLeftToFit(label);
     return label;
 }
 
-void layOutLabel(HWND label, design::Box box, bool autoSize, UINT dpi)
+void layOutLabel(HWND label, const design::LabelDesign& design, design::Box box, UINT dpi)
 {
     moveTo(label, box, dpi);
-    if (autoSize)
+    if (design.autoSize)
         fitToCaption(label);
+    if (design.growsLeft)
+        growLeftToFit(label);
 }
 
 void fitToCaption(HWND label)

@@ -10,12 +10,13 @@
 namespace saihan {
 
 // A plain label of a design: a STATIC control with its alignment, in its box
-// at `dpi` and in `font`. An auto-size label takes the size of its caption.
+// at `dpi` and in `font`, sized for its caption as the design says.
 HWND createLabel(HWND parent, const design::LabelDesign& design, std::wstring_view caption, HFONT font, UINT dpi);
 
-// Puts the label in its box at `dpi`; an auto-size label then takes the size
-// of its caption.
-void layOutLabel(HWND label, design::Box box, bool autoSize, UINT dpi);
+// Puts the label in `box` at `dpi`, its design's own box or a row's, and
+// sizes it for its caption as the design says: an auto-size label takes the
+// caption's size, one that grows left widens to the left to show it whole.
+void layOutLabel(HWND label, const design::LabelDesign& design, design::Box box, UINT dpi);
 
 // Takes the size of the caption in the label's font, keeping the top left.
 void fitToCaption(HWND label);

@@ -6,6 +6,7 @@
 #include "ui/win32/form_window.h"
 #include "ui/win32/high_score_window.h"
 #include "ui/win32/labels.h"
+#include "ui/win32/plain_button.h"
 #include "ui/win32/resources.h"
 #include "win32_text/system_text.h"
 
@@ -84,9 +85,11 @@ void MainForm::createControls()
     ProgressBar1 = control(PROGRESS_CLASSW, 0, form::ProgressBar1, 0);
     ::SendMessageW(ProgressBar1, PBM_SETRANGE32, form::kBarMin, form::kBarMax);
     // Created in tab order, the first one starting the group.
-    for (std::size_t i = 0; i < Command1.size(); ++i)
+    for (std::size_t i = 0; i < Command1.size(); ++i) {
         Command1[i] = control(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | (i == 0 ? WS_GROUP : 0), form::Command1[i],
                               kCommand1 + static_cast<INT_PTR>(i));
+        keepPlain(Command1[i]);
+    }
 }
 
 void MainForm::layOut(UINT dpi)
@@ -103,7 +106,7 @@ void MainForm::layOut(UINT dpi)
     moveTo(Label1.hwnd(), form::Label1.box, dpi);
     for (const auto& [label, design] : {std::pair{Label2, form::Label2}, std::pair{Label3, form::Label3},
                                         std::pair{Label4, form::Label4}, std::pair{Label5, form::Label5}})
-        layOutLabel(label, design.box, design.autoSize, dpi);
+        layOutLabel(label, design, design.box, dpi);
     moveTo(ProgressBar1, form::ProgressBar1, dpi);
     for (std::size_t i = 0; i < Command1.size(); ++i)
         moveTo(Command1[i], form::Command1[i], dpi);
