@@ -53,12 +53,13 @@ TEST_F(EndingTest, EndingStopsPlayThenRanksSavesAndEnablesHighScore)
     for (int i = 0; i < 30; ++i)
         tick(Timer::Timer2);
     const std::size_t before = toolkit.log.size();
+    const long eventsBefore = toolkit.eventRuns;
     tick(Timer::Timer2);
     const std::vector<std::string> ending(toolkit.log.begin() + static_cast<long>(before), toolkit.log.end());
     EXPECT_EQ(ending, (std::vector<std::string>{"Timer1.on=0", "Timer2.on=0", "bar.value=0",
                                                 "Label1.caption=", "Label1.colour=0,0,0", "mnuFileS.enabled=0",
                                                 "events", "mnuFileH.enabled=1", "mnuFileS.enabled=1"}));
-    EXPECT_EQ(toolkit.eventRuns, 3000 + 5 + 5) << "countdown, five ranking steps, five records";
+    EXPECT_EQ(toolkit.eventRuns - eventsBefore, 5 + 5) << "five ranking steps, five records";
     EXPECT_TRUE(std::all_of(toolkit.buttonVisible.begin(), toolkit.buttonVisible.end(), [](bool v) { return v; }));
     EXPECT_TRUE(toolkit.barVisible);
 }

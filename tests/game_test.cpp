@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -77,41 +78,40 @@ constexpr Rgb kBlue{0, 0, 255};
 
 struct StateCase {
     const char* name;
-    void (*reach)(GameTest&);
+    View (*reach)(GameTest&); // what the window shows once the state is reached
     View expected;
 };
 
-class StateTableTest : public GameTest, public ::testing::WithParamInterface<StateCase> {
-public:
-    View reached;
-};
+class StateTableTest : public GameTest, public ::testing::WithParamInterface<StateCase> {};
 
 TEST_P(StateTableTest, WindowShowsWhatTheStateAllows)
 {
-    GetParam().reach(*this);
-    EXPECT_EQ(reached, GetParam().expected);
+    EXPECT_EQ(GetParam().reach(*this), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, StateTableTest,
     ::testing::Values(StateCase{"Idle",
-                                [](GameTest& t) { static_cast<StateTableTest&>(t).reached = (t.game.Ini(), t.view()); },
+                                [](GameTest& t) {
+                                    t.game.Ini();
+                                    return t.view();
+                                },
                                 {"", kBlack, 72, false, false, 5, false, false, true, true, "0", "30", State::Idle}},
                       StateCase{
                           "Countdown",
-                          [](GameTest& t) { static_cast<StateTableTest&>(t).reached = t.viewDuringCountdown(); },
+                          [](GameTest& t) { return t.viewDuringCountdown(); },
                           {"3", kBlack, 72, false, false, 5, false, false, false, false, "0", "30", State::Countdown}},
                       StateCase{"Playing",
                                 [](GameTest& t) {
                                     t.startWithQuestion(1, 1);
-                                    static_cast<StateTableTest&>(t).reached = t.view();
+                                    return t.view();
                                 },
                                 {"青", kBlue, 72, true, true, 5, true, true, true, false, "0", "30", State::Playing}},
                       StateCase{"Over",
                                 [](GameTest& t) {
                                     t.start();
                                     t.playOut();
-                                    static_cast<StateTableTest&>(t).reached = t.view();
+                                    return t.view();
                                 },
                                 {"", kBlack, 72, true, true, 0, false, false, true, true, "0", "0", State::Over}}),
     caseName);
@@ -407,7 +407,8 @@ TEST_F(GameTest, ScoreStaysNegativeAcrossAnswers)
 
 struct IdleCase {
     const char* name;
-    void (*reach)(GameTest&);
+    // Brings the game to its state and runs `there` in it.
+    void (*reach)(GameTest&, const std::function<void()>& there);
 };
 
 class OutOfPlayTest : public GameTest, public ::testing::WithParamInterface<IdleCase> {
@@ -431,29 +432,27 @@ public:
 
 TEST_P(OutOfPlayTest, ClicksAndTicksChangeNothing)
 {
-    GetParam().reach(*this);
-    EXPECT_TRUE(static_cast<OutOfPlayTest&>(*this).checked);
+    GetParam().reach(*this, [this] { clickAndTickEverything(); });
+    EXPECT_TRUE(checked);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, OutOfPlayTest,
                          ::testing::Values(IdleCase{"Idle",
-                                                    [](GameTest& t) {
+                                                    [](GameTest& t, const std::function<void()>& there) {
                                                         t.game.Ini();
-                                                        static_cast<OutOfPlayTest&>(t).clickAndTickEverything();
+                                                        there();
                                                     }},
                                            IdleCase{"Countdown",
-                                                    [](GameTest& t) {
-                                                        t.toolkit.postAt(500, [&t] {
-                                                            static_cast<OutOfPlayTest&>(t).clickAndTickEverything();
-                                                        });
+                                                    [](GameTest& t, const std::function<void()>& there) {
+                                                        t.toolkit.postAt(500, there);
                                                         t.start();
                                                     }},
                                            IdleCase{"Over",
-                                                    [](GameTest& t) {
+                                                    [](GameTest& t, const std::function<void()>& there) {
                                                         t.startWithQuestion(1, 1);
                                                         t.game.Command1_Click(0);
                                                         t.playOut();
-                                                        static_cast<OutOfPlayTest&>(t).clickAndTickEverything();
+                                                        there();
                                                     }}),
                          caseName);
 
