@@ -33,8 +33,9 @@ StorageError win32Error(unsigned long code)
 
 StorageResult<std::wstring> finalPath(const std::wstring& path)
 {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    // Every file that is there is asked, not only a reparse point: wine shows
+    // a Unix link as a plain file, and resolves it here.
+    if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return path;
     const UniqueHandle file =
         adopt(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

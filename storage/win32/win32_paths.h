@@ -14,8 +14,9 @@ std::wstring nameOf(const std::wstring& path);
 // ("E:\") already ends with its own.
 std::wstring inFolder(const std::wstring& folder, std::wstring_view name);
 
-// The file that `path` names, through a link if it is one: a link named
-// score.dat stays a link, and the file it names is what is replaced.
+// The file that `path` names, by its full path, through a link if it is
+// one: a link named score.dat stays a link, and the file it names is what is
+// replaced. A missing file is named by `path` itself.
 StorageResult<std::wstring> finalPath(const std::wstring& path);
 
 // What a file or folder is, whatever path reaches it: another drive letter, a
