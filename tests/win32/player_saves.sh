@@ -56,4 +56,30 @@ check open-folder 755 644 saved
 check folder-closed-to-new-files 555 644 saved
 check folder-and-file-closed 555 444 refused
 check read-only-file 755 444 refused
+# A second copy in a folder that takes no new files, where no lock file can
+# be made and the folder's mutex alone keeps it out.
+closed=$work/second-copy
+mkdir "$closed"
+printf '%s' "$old" >"$closed/score.dat"
+chown -R nobody:nogroup "$closed"
+chmod 555 "$closed"
+mkfifo "$work/first.in" "$work/first.out"
+chmod 666 "$work/first.in" "$work/first.out"
+as_player wine "$work/save_loop.exe" --talk "$(winepath -w "$closed")" 100 <"$work/first.in" >"$work/first.out" 2>"$work/first.err" &
+first=$!
+exec {first_in}>"$work/first.in" {first_out}<"$work/first.out"
+read -r -t 60 said <&"$first_out" || fail "second-copy: the first copy said nothing: $(cat "$work/first.err")"
+[[ ${said%$'\r'} == loaded ]] || fail "second-copy: the first copy did not load: $said"
+second=$(as_player wine "$work/save_loop.exe" --talk "$(winepath -w "$closed")" 200 </dev/null 2>&1 | tr -d '\r') || true
+[[ $second == "error:このフォルダーの彩判はすでに起動しています。"* ]] || fail "second-copy: not refused: $second"
+echo save >&"$first_in"
+read -r -t 60 said <&"$first_out" || fail "second-copy: the first copy did not answer the save"
+exec {first_in}>&- {first_out}<&-
+wait "$first" || true
+chmod 755 "$closed"
+[[ ${said%$'\r'} == saved && "$(cat "$closed/score.dat")" == "$(table_of 100)" ]] ||
+  fail "second-copy: the first copy's save: $said"
+[[ $(ls -A "$closed") == score.dat ]] || fail "second-copy: left beside score.dat: $(ls -A "$closed")"
+echo "second-copy: refused in a folder that takes no new files, where the folder's mutex alone holds"
+
 as_player wine "$work/score_file_test.exe" --gtest_brief=1 </dev/null || fail "the score file's cases as a player"
