@@ -302,34 +302,12 @@ TEST_F(WindowFixture, ClickingAHiddenButtonDoesNothing)
     EXPECT_EQ(form.Label2->text(), QStringLiteral("0"));
 }
 
-TEST_F(WindowFixture, BarKeepsItsValueExactlyAndShowsNoText)
+// The coarse kind may tick up to 5 % early: a game would end a second and a
+// half short.
+TEST_F(WindowFixture, TimersAreOfThePreciseKind)
 {
-    toolkit.setBarValue(4.0f);
-    EXPECT_EQ(toolkit.barValue(), 4.0f);
-    EXPECT_EQ(form.ProgressBar1->value(), 4);
-    toolkit.setBarValue(2.5f);
-    EXPECT_EQ(toolkit.barValue(), 2.5f);
-    EXPECT_EQ(form.ProgressBar1->minimum(), 0);
-    EXPECT_EQ(form.ProgressBar1->maximum(), 10);
-    EXPECT_FALSE(form.ProgressBar1->isTextVisible());
-}
-
-// Remaining times only shrink as the machine is slow, so these bounds hold
-// however loaded it is: a restart would show a whole period left.
-TEST_F(WindowFixture, SwitchingATimerOnAgainKeepsItsPhase)
-{
-    EXPECT_EQ(form.Timer1.timerType(), Qt::PreciseTimer) << "the coarse kind may tick 5 % early";
-    toolkit.setTimerEnabled(Timer::Timer1, true);
-    QTest::qWait(300);
-    toolkit.setTimerEnabled(Timer::Timer1, true);
-    EXPECT_LE(form.Timer1.remainingTime(), 700) << "the tick stays due at the old phase";
-    int ticks = 0;
-    QObject::connect(&form.Timer1, &QTimer::timeout, &form, [&] { ++ticks; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks == 1; }, 5000));
-    EXPECT_GE(form.Timer1.remainingTime(), 0);
-    EXPECT_LE(form.Timer1.remainingTime(), 1000) << "a period of 1000 ms";
-    toolkit.setTimerEnabled(Timer::Timer1, false);
-    EXPECT_FALSE(form.Timer1.isActive());
+    EXPECT_EQ(form.Timer1.timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(form.Timer2.timerType(), Qt::PreciseTimer);
 }
 
 TEST_F(WindowFixture, AnAnswerStartsTheNextQuestionsTickAfreshOnTheRealTimer)

@@ -61,10 +61,12 @@ void QtToolkit::setButtonVisible(int index, bool visible)
     form_.Command1.at(static_cast<std::size_t>(index))->setVisible(visible);
 }
 
+// In a window that is not active Qt keeps the focus for the player's return
+// and brings nothing forward; left alone it would give back the button of the
+// last game.
 void QtToolkit::setButtonFocus(int index)
 {
-    if (form_.isActiveWindow())
-        form_.Command1.at(static_cast<std::size_t>(index))->setFocus();
+    form_.Command1.at(static_cast<std::size_t>(index))->setFocus();
 }
 
 void QtToolkit::setBarValue(float value)
