@@ -12,11 +12,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QBackingStore>
-#include <QPaintDevice>
 #include <QApplication>
+#include <QBackingStore>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPaintDevice>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>

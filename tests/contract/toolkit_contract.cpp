@@ -113,9 +113,9 @@ void barKeepsItsExactValue(ToolkitUnderTest& t)
     if (const auto text = t.barText()) {
         EXPECT_FALSE(*text) << "the bar shows a text";
     }
-    for (const auto& [value, shown] : {std::pair{4.5f, 5}, std::pair{3.25f, 3}, std::pair{0.0f, 0},
-                                       std::pair{10.0f, 10}, std::pair{5.0f, 5}, std::pair{4.0f, 4},
-                                       std::pair{2.5f, 3}}) {
+    for (const auto& [value, shown] :
+         {std::pair{4.5f, 5}, std::pair{3.25f, 3}, std::pair{0.0f, 0}, std::pair{10.0f, 10}, std::pair{5.0f, 5},
+          std::pair{4.0f, 4}, std::pair{2.5f, 3}}) {
         t.toolkit().setBarValue(value);
         EXPECT_EQ(t.toolkit().barValue(), value);
         if (const auto position = t.barPosition()) {
@@ -130,7 +130,9 @@ void ticksComeWhileATimerIsOn(ToolkitUnderTest& t)
     const Ticks ticks(t);
     t.toolkit().setTimerInterval(Timer::Timer1, 20);
     t.toolkit().setTimerEnabled(Timer::Timer1, true);
-    ASSERT_TRUE(waitFor(t, [&] { return ticks.of(Timer::Timer1) >= 2; }, 10'000)) << "Timer1 does not tick";
+    ASSERT_TRUE(waitFor(
+        t, [&] { return ticks.of(Timer::Timer1) >= 2; }, 10'000))
+        << "Timer1 does not tick";
     t.toolkit().setTimerEnabled(Timer::Timer1, false);
     const int whileOn = ticks.of(Timer::Timer1);
     t.letTimePass(200);
@@ -144,14 +146,17 @@ void ticksComeWhileATimerIsOn(ToolkitUnderTest& t)
 // for an hour could fail this.
 void eachTimerTicksAtItsOwnInterval(ToolkitUnderTest& t)
 {
-    for (const auto& [fast, slow] : {std::pair{Timer::Timer1, Timer::Timer2}, std::pair{Timer::Timer2, Timer::Timer1}}) {
+    for (const auto& [fast, slow] :
+         {std::pair{Timer::Timer1, Timer::Timer2}, std::pair{Timer::Timer2, Timer::Timer1}}) {
         SCOPED_TRACE(fast == Timer::Timer1 ? "Timer1 fast" : "Timer2 fast");
         const Ticks ticks(t);
         t.toolkit().setTimerInterval(fast, 20);
         t.toolkit().setTimerInterval(slow, kHourMs);
         t.toolkit().setTimerEnabled(fast, true);
         t.toolkit().setTimerEnabled(slow, true);
-        EXPECT_TRUE(waitFor(t, [&] { return ticks.of(fast) >= 3; }, 10'000)) << "the fast timer does not tick";
+        EXPECT_TRUE(waitFor(
+            t, [&] { return ticks.of(fast) >= 3; }, 10'000))
+            << "the fast timer does not tick";
         EXPECT_EQ(ticks.of(slow), 0) << "the slow timer ticked";
         t.toolkit().setTimerEnabled(fast, false);
         t.toolkit().setTimerEnabled(slow, false);
