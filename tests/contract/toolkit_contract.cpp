@@ -232,6 +232,7 @@ void focusInAWindowThatIsNotActiveWaitsForThePlayer(ToolkitUnderTest& t)
         t.toolkit().setButtonVisible(i, false);
     showAllButtons(t);
     t.toolkit().setButtonFocus(0);
+    t.letTimePass(100); // for what the window system answers
     EXPECT_FALSE(t.windowActive()) << "the game's window took over";
     EXPECT_TRUE(t.elsewhereInFront()) << "the game's window came forward";
     EXPECT_EQ(t.focusedButton(), -1) << "a button took the keyboard from the other window";
