@@ -148,6 +148,7 @@ public:
     {
         ::SetWindowLongPtrW(form.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(formProcedure));
         tickWatch = nullptr;
+        postedEvents.clear();
         ::DestroyWindow(elsewhere);
         ::DestroyWindow(events);
     }
