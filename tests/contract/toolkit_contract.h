@@ -21,8 +21,8 @@ struct BoxSeen {
 };
 
 // A toolkit on its window, with what the window shows read back from it.
-// A reading that a toolkit cannot give is none, and the cases that need it
-// say so.
+// A reading that a toolkit cannot give is none: a case checks the rest, and
+// is skipped, saying why, when nothing is left to check.
 class ToolkitUnderTest {
 public:
     virtual ~ToolkitUnderTest() = default;
