@@ -124,7 +124,8 @@ void barKeepsItsExactValue(ToolkitUnderTest& t)
     }
 }
 
-// Both timers tick on the window's own thread while on, and never when off.
+// A timer ticks on the window's own thread while on, and never when off;
+// the other, never switched on, never ticks.
 void ticksComeWhileATimerIsOn(ToolkitUnderTest& t)
 {
     const Ticks ticks(t);
