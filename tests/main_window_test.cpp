@@ -1,6 +1,7 @@
 #include "support/case_name.h"
 #include "support/window_fixture.h"
 
+#include "toolkit/form_design.h"
 #include "ui/qt/value_bar.h"
 
 #include <QAction>
@@ -13,17 +14,44 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace saihan::test {
+
+namespace form = design::main_form;
+
+// Qt's pixels are the design's at 96 dpi; the screen's scale is Qt's.
+QRect designedPlace(design::Box box)
+{
+    constexpr int k = design::kTwipsPerPixelAt96Dpi;
+    return {box.left / k, box.top / k, box.width / k, box.height / k};
+}
+
+Qt::Alignment designedAlignment(design::Alignment alignment)
+{
+    return alignment == design::Alignment::Right ? Qt::AlignRight : Qt::AlignHCenter;
+}
 
 struct ControlCase {
     const char* name;
     QWidget* (*control)(MainForm&);
-    QRect place; // for an auto-size label only the top left counts
+    design::Box box; // for an auto-size label only the top left counts
     bool autoSize;
-    const char* caption;
+    const char* caption; // as start-up leaves it
     bool visibleAtStartUp;
-    Qt::Alignment alignment; // of a label's caption; none for other controls
+    std::optional<design::Alignment> alignment; // of a label's caption
 };
+
+ControlCase labelCase(const char* name, QWidget* (*control)(MainForm&), const design::LabelDesign& label,
+                      const char* caption)
+{
+    return {name, control, label.box, label.autoSize, caption, true, label.alignment};
+}
+
+ControlCase hiddenCase(const char* name, QWidget* (*control)(MainForm&), design::Box box, const char* caption)
+{
+    return {name, control, box, false, caption, false, std::nullopt};
+}
 
 QString textOf(QWidget* w)
 {
@@ -41,15 +69,16 @@ TEST_P(ControlLayoutTest, StandsWhereTheDesignPutsItWithItsStartUpCaption)
     const ControlCase& c = GetParam();
     QWidget* control = c.control(form);
     if (c.autoSize) {
-        EXPECT_EQ(control->pos(), c.place.topLeft());
+        EXPECT_EQ(control->pos(), designedPlace(c.box).topLeft());
         const QFontMetrics metrics = control->fontMetrics();
         EXPECT_GE(control->width(), metrics.horizontalAdvance(textOf(control))) << "the caption is not cut";
         EXPECT_GE(control->height(), metrics.height());
     } else {
-        EXPECT_EQ(control->geometry(), c.place);
+        EXPECT_EQ(control->geometry(), designedPlace(c.box));
     }
     if (auto* label = qobject_cast<QLabel*>(control)) {
-        EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, c.alignment);
+        ASSERT_TRUE(c.alignment);
+        EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, designedAlignment(*c.alignment));
     }
     EXPECT_TRUE(form.centralWidget()->rect().contains(control->geometry())) << "inside the client area";
     EXPECT_EQ(textOf(control), QString::fromUtf8(c.caption));
@@ -59,59 +88,24 @@ TEST_P(ControlLayoutTest, StandsWhereTheDesignPutsItWithItsStartUpCaption)
 INSTANTIATE_TEST_SUITE_P(
     Controls, ControlLayoutTest,
     ::testing::Values(
-        ControlCase{"Label1",
-                    [](MainForm& f) -> QWidget* { return f.Label1; },
-                    {16, 8, 105, 89},
-                    false,
-                    "",
-                    true,
-                    Qt::AlignHCenter},
-        ControlCase{"Label4",
-                    [](MainForm& f) -> QWidget* { return f.Label4; },
-                    {144, 8, 33, 12},
-                    true,
-                    "スコア",
-                    true,
-                    Qt::AlignHCenter},
-        ControlCase{"Label2",
-                    [](MainForm& f) -> QWidget* { return f.Label2; },
-                    {136, 24, 41, 17},
-                    false,
-                    "0",
-                    true,
-                    Qt::AlignRight},
-        ControlCase{"Label5",
-                    [](MainForm& f) -> QWidget* { return f.Label5; },
-                    {136, 48, 47, 12},
-                    true,
-                    "残り時間",
-                    true,
-                    Qt::AlignHCenter},
-        ControlCase{"Label3",
-                    [](MainForm& f) -> QWidget* { return f.Label3; },
-                    {166, 64, 13, 12},
-                    true,
-                    "30",
-                    true,
-                    Qt::AlignHCenter},
-        ControlCase{"ProgressBar1",
-                    [](MainForm& f) -> QWidget* { return f.ProgressBar1; },
-                    {32, 112, 121, 17},
-                    false,
-                    "",
-                    false,
-                    {}},
-        ControlCase{
-            "Command1_0", [](MainForm& f) -> QWidget* { return f.Command1[0]; }, {8, 136, 49, 25}, false, "青", false, {}},
-        ControlCase{
-            "Command1_1", [](MainForm& f) -> QWidget* { return f.Command1[1]; }, {64, 136, 49, 25}, false, "黄", false, {}},
-        ControlCase{"Command1_2",
-                    [](MainForm& f) -> QWidget* { return f.Command1[2]; },
-                    {120, 136, 49, 25},
-                    false,
-                    "赤",
-                    false,
-                    {}}),
+        labelCase(
+            "Label1", [](MainForm& f) -> QWidget* { return f.Label1; }, form::Label1, ""),
+        labelCase(
+            "Label4", [](MainForm& f) -> QWidget* { return f.Label4; }, form::Label4, "スコア"),
+        labelCase(
+            "Label2", [](MainForm& f) -> QWidget* { return f.Label2; }, form::Label2, "0"),
+        labelCase(
+            "Label5", [](MainForm& f) -> QWidget* { return f.Label5; }, form::Label5, "残り時間"),
+        labelCase(
+            "Label3", [](MainForm& f) -> QWidget* { return f.Label3; }, form::Label3, "30"),
+        hiddenCase(
+            "ProgressBar1", [](MainForm& f) -> QWidget* { return f.ProgressBar1; }, form::ProgressBar1, ""),
+        hiddenCase(
+            "Command1_0", [](MainForm& f) -> QWidget* { return f.Command1[0]; }, form::Command1[0], "青"),
+        hiddenCase(
+            "Command1_1", [](MainForm& f) -> QWidget* { return f.Command1[1]; }, form::Command1[1], "黄"),
+        hiddenCase(
+            "Command1_2", [](MainForm& f) -> QWidget* { return f.Command1[2]; }, form::Command1[2], "赤")),
     caseName);
 
 // Whether a window manager offers maximizing is checked on its hints under
@@ -302,34 +296,12 @@ TEST_F(WindowFixture, ClickingAHiddenButtonDoesNothing)
     EXPECT_EQ(form.Label2->text(), QStringLiteral("0"));
 }
 
-TEST_F(WindowFixture, BarKeepsItsValueExactlyAndShowsNoText)
+// The coarse kind may tick up to 5 % early: a game would end a second and a
+// half short.
+TEST_F(WindowFixture, TimersAreOfThePreciseKind)
 {
-    toolkit.setBarValue(4.0f);
-    EXPECT_EQ(toolkit.barValue(), 4.0f);
-    EXPECT_EQ(form.ProgressBar1->value(), 4);
-    toolkit.setBarValue(2.5f);
-    EXPECT_EQ(toolkit.barValue(), 2.5f);
-    EXPECT_EQ(form.ProgressBar1->minimum(), 0);
-    EXPECT_EQ(form.ProgressBar1->maximum(), 10);
-    EXPECT_FALSE(form.ProgressBar1->isTextVisible());
-}
-
-// Remaining times only shrink as the machine is slow, so these bounds hold
-// however loaded it is: a restart would show a whole period left.
-TEST_F(WindowFixture, SwitchingATimerOnAgainKeepsItsPhase)
-{
-    EXPECT_EQ(form.Timer1.timerType(), Qt::PreciseTimer) << "the coarse kind may tick 5 % early";
-    toolkit.setTimerEnabled(Timer::Timer1, true);
-    QTest::qWait(300);
-    toolkit.setTimerEnabled(Timer::Timer1, true);
-    EXPECT_LE(form.Timer1.remainingTime(), 700) << "the tick stays due at the old phase";
-    int ticks = 0;
-    QObject::connect(&form.Timer1, &QTimer::timeout, &form, [&] { ++ticks; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks == 1; }, 5000));
-    EXPECT_GE(form.Timer1.remainingTime(), 0);
-    EXPECT_LE(form.Timer1.remainingTime(), 1000) << "a period of 1000 ms";
-    toolkit.setTimerEnabled(Timer::Timer1, false);
-    EXPECT_FALSE(form.Timer1.isActive());
+    EXPECT_EQ(form.Timer1.timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(form.Timer2.timerType(), Qt::PreciseTimer);
 }
 
 TEST_F(WindowFixture, AnAnswerStartsTheNextQuestionsTickAfreshOnTheRealTimer)

@@ -24,7 +24,8 @@ public:
 
     virtual void setButtonCaption(int index, std::string_view text) = 0;
     virtual void setButtonVisible(int index, bool visible) = 0;
-    // Gives the button the keyboard if its window is the active one.
+    // Gives the button the keyboard: now if its window is the active one, or
+    // else when the player comes back to it. Never brings the window forward.
     virtual void setButtonFocus(int index) = 0;
 
     virtual void setBarValue(float value) = 0;

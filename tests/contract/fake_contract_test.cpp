@@ -1,5 +1,6 @@
 // The toolkit's contract on the fake that the core's tests use, so that it
-// cannot drift from the real toolkits.
+// cannot drift from the real toolkits. The fake draws nothing and shows no
+// box: the cases skip what only pixels, a bar or a box could show.
 #include "support/fake_toolkit.h"
 #include "toolkit_contract.h"
 
@@ -7,8 +8,6 @@
 #include "toolkit/form_design.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 namespace saihan::test {
 
@@ -18,35 +17,35 @@ public:
     std::string caption(Label label) override { return fake.captions[label]; }
     int points(Label label) override { return fake.fontSizes[label]; }
     Rgb ink(Label label) override { return fake.colours[label]; }
-    int left(Label label) override
-    {
-        return design::main_form::gameLabel(label).box.left / design::kTwipsPerPixelAt96Dpi;
-    }
-    int width(Label label) override { return fake.widths[label]; }
-    // Nothing is left of an earlier caption: the pixels are the caption.
-    std::vector<std::uint32_t> shownPixels(Label label) override
-    {
-        const std::string& text = fake.captions[label];
-        return {text.begin(), text.end()};
-    }
-    std::vector<std::uint32_t> freshPixels(Label label) override { return shownPixels(label); }
+    int left(Label label) override { return fake.places[label].left; }
+    int width(Label label) override { return fake.places[label].width; }
+    int pixels(int twips) override { return twips / design::kTwipsPerPixelAt96Dpi; }
+    std::optional<std::vector<std::uint32_t>> shownPixels(Label) override { return std::nullopt; }
+    std::optional<std::vector<std::uint32_t>> freshPixels(Label) override { return std::nullopt; }
     std::string buttonCaption(int index) override { return fake.buttonCaptions.at(static_cast<std::size_t>(index)); }
     bool buttonShown(int index) override { return fake.buttonVisible.at(static_cast<std::size_t>(index)); }
-    int focusedButton() override { return fake.focusedButton; }
+    int focusedButton() override { return fake.active ? fake.focusedButton : -1; }
     bool barShown() override { return fake.barVisible; }
-    int barPosition() override { return static_cast<int>(std::lround(fake.bar)); }
+    std::optional<int> barPosition() override { return std::nullopt; }
+    std::optional<std::pair<int, int>> barRange() override { return std::nullopt; }
+    std::optional<bool> barText() override { return std::nullopt; }
     bool menuEnabled(MenuItem item) override { return fake.menuEnabled[item]; }
-    bool timerOn(Timer timer) override { return fake.timerOn[timer]; }
-    std::optional<int> untilTick(Timer timer) override
+    void switchAway() override { fake.active = false; }
+    void comeBack() override { fake.active = true; }
+    bool windowActive() override { return fake.active; }
+    bool elsewhereInFront() override { return !fake.active; }
+    void post(std::function<void()> event) override { fake.postOnRun(1, std::move(event)); }
+    void watchTicks(std::function<void(Timer)> tick) override { fake.onTick = std::move(tick); }
+    void letTimePass(int milliseconds) override
     {
-        const int interval = fake.intervals[timer];
-        return interval - static_cast<int>(fake.clock - fake.timerStartedAt[timer]) % interval;
+        fake.Sleep(static_cast<std::uint32_t>(milliseconds));
+        fake.runPendingEvents();
     }
-    void letTimePass(int milliseconds) override { fake.Sleep(static_cast<std::uint32_t>(milliseconds)); }
+    // What the core's tests read of a box: its title and text as recorded.
     BoxSeen showBox(std::string_view text, std::string_view title) override
     {
         fake.messageBox(text, title);
-        return {fake.messages.back().first, fake.messages.back().second, 1, false};
+        return {fake.messages.back().first, fake.messages.back().second, std::nullopt, std::nullopt};
     }
 
     FakeToolkit fake;

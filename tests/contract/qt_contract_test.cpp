@@ -1,7 +1,11 @@
-// The toolkit's contract on Qt's real widgets, offscreen.
+// The toolkit's contract on Qt's real widgets, offscreen, at the scale that
+// QT_SCALE_FACTOR sets. Offscreen a window is active when Qt makes it so, and
+// there is no window manager to raise one: that the toolkit never asks for
+// its window to come forward shows only in what Qt itself does.
 #include "toolkit_contract.h"
 
 #include "support/case_name.h"
+#include "toolkit/form_design.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_toolkit.h"
 #include "ui/qt/value_bar.h"
@@ -9,10 +13,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPaintDevice>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -51,16 +56,25 @@ public:
     }
     int left(Label which) override { return label(which)->x(); }
     int width(Label which) override { return label(which)->width(); }
-    std::vector<std::uint32_t> shownPixels(Label which) override
+    int pixels(int twips) override { return twips / design::kTwipsPerPixelAt96Dpi; }
+    std::optional<std::vector<std::uint32_t>> shownPixels(Label which) override
     {
         QApplication::processEvents();
-        QLabel* target = label(which);
-        const QPoint corner = target->mapTo(&form, QPoint(0, 0));
-        return pixelsOf(form.screen()
-                            ->grabWindow(form.winId(), corner.x(), corner.y(), target->width(), target->height())
-                            .toImage());
+        // What the window shows is its backing store, in the screen's pixels.
+        // Offscreen, grabWindow cuts a part of it at the wrong scale when the
+        // scale is not 1.
+        const QPaintDevice* store = form.backingStore()->paintDevice();
+        if (store->devType() != QInternal::Image) {
+            ADD_FAILURE() << "the window's backing store is no image";
+            return std::vector<std::uint32_t>{};
+        }
+        const auto& shown = *static_cast<const QImage*>(store);
+        const QLabel* target = label(which);
+        const QRectF place(target->mapTo(&form, QPoint(0, 0)), target->size());
+        const qreal scale = shown.devicePixelRatio();
+        return pixelsOf(shown.copy(QRectF(place.topLeft() * scale, place.size() * scale).toRect()));
     }
-    std::vector<std::uint32_t> freshPixels(Label which) override
+    std::optional<std::vector<std::uint32_t>> freshPixels(Label which) override
     {
         QLabel* target = label(which);
         target->repaint();
@@ -77,15 +91,45 @@ public:
         return -1;
     }
     bool barShown() override { return form.ProgressBar1->isVisible(); }
-    int barPosition() override { return form.ProgressBar1->value(); }
+    std::optional<int> barPosition() override { return form.ProgressBar1->value(); }
+    std::optional<std::pair<int, int>> barRange() override
+    {
+        return std::pair(form.ProgressBar1->minimum(), form.ProgressBar1->maximum());
+    }
+    std::optional<bool> barText() override { return form.ProgressBar1->isTextVisible(); }
     bool menuEnabled(MenuItem item) override
     {
         return (item == MenuItem::mnuFileS ? form.mnuFileS : form.mnuFileH)->isEnabled();
     }
-    bool timerOn(Timer timer) override { return (timer == Timer::Timer1 ? form.Timer1 : form.Timer2).isActive(); }
-    std::optional<int> untilTick(Timer timer) override
+    void switchAway() override
     {
-        return (timer == Timer::Timer1 ? form.Timer1 : form.Timer2).remainingTime();
+        elsewhere.show();
+        elsewhere.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    }
+    void comeBack() override
+    {
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    bool windowActive() override { return form.isActiveWindow(); }
+    bool elsewhereInFront() override
+    {
+        return QApplication::activeWindow() == &elsewhere && QGuiApplication::focusWindow() == elsewhere.windowHandle();
+    }
+    void post(std::function<void()> event) override
+    {
+        QMetaObject::invokeMethod(&form, std::move(event), Qt::QueuedConnection);
+    }
+    void watchTicks(std::function<void(Timer)> tick) override
+    {
+        for (const QMetaObject::Connection& connection : ticks_)
+            QObject::disconnect(connection);
+        ticks_.clear();
+        if (!tick)
+            return;
+        ticks_.push_back(QObject::connect(&form.Timer1, &QTimer::timeout, [tick] { tick(Timer::Timer1); }));
+        ticks_.push_back(QObject::connect(&form.Timer2, &QTimer::timeout, [tick] { tick(Timer::Timer2); }));
     }
     void letTimePass(int milliseconds) override { QTest::qWait(milliseconds); }
     BoxSeen showBox(std::string_view text, std::string_view title) override
@@ -120,6 +164,8 @@ private:
 
     MainForm form;
     QtToolkit qt{form};
+    QWidget elsewhere;
+    std::vector<QMetaObject::Connection> ticks_;
 };
 
 class QtToolkitContract : public ::testing::TestWithParam<ContractCase> {};

@@ -59,15 +59,25 @@ void FakeToolkit::setFontSize(Label label, int points)
     record(labelName(label) + ".font=" + std::to_string(points));
 }
 
+std::map<Label, FakeToolkit::Place> FakeToolkit::designedPlaces()
+{
+    std::map<Label, Place> places;
+    for (Label label : {Label::Label1, Label::Label2, Label::Label3}) {
+        const design::Box& box = design::main_form::gameLabel(label).box;
+        places[label] = {box.left / design::kTwipsPerPixelAt96Dpi, box.width / design::kTwipsPerPixelAt96Dpi};
+    }
+    return places;
+}
+
 // A character is as wide as 7 pixels at 9 points, the system's size.
 void FakeToolkit::fitWidth(Label label)
 {
-    const design::LabelDesign& designed = design::main_form::gameLabel(label);
+    if (!design::main_form::gameLabel(label).autoSize)
+        return;
     const std::string& text = captions[label];
     const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
     const int points = fontSizes.contains(label) ? fontSizes[label] : 9;
-    widths[label] = designed.autoSize ? static_cast<int>(characters) * 7 * points / 9
-                                      : designed.box.width / design::kTwipsPerPixelAt96Dpi;
+    places[label].width = static_cast<int>(characters) * 7 * points / 9;
 }
 
 void FakeToolkit::setForeColor(Label label, Rgb colour)
@@ -115,8 +125,10 @@ void FakeToolkit::setTimerInterval(Timer timer, int milliseconds)
 
 void FakeToolkit::setTimerEnabled(Timer timer, bool on)
 {
-    if (on && !timerOn[timer])
+    if (on && !timerOn[timer]) {
         timerStartedAt[timer] = clock;
+        periodsTicked_[timer] = 0;
+    }
     timerOn[timer] = on;
     record(timerName(timer) + ".on=" + flag(on));
 }
@@ -142,8 +154,22 @@ void FakeToolkit::runPendingEvents()
             ++it;
         }
     }
+    tickWhereDue();
     for (auto& event : due)
         event();
+}
+
+void FakeToolkit::tickWhereDue()
+{
+    for (Timer timer : {Timer::Timer1, Timer::Timer2}) {
+        if (!onTick || !timerOn[timer] || intervals[timer] <= 0)
+            continue;
+        const std::uint32_t periods = (clock - timerStartedAt[timer]) / static_cast<std::uint32_t>(intervals[timer]);
+        if (periods > periodsTicked_[timer]) {
+            periodsTicked_[timer] = periods;
+            onTick(timer);
+        }
+    }
 }
 
 void FakeToolkit::messageBox(std::string_view text, std::string_view title)

@@ -20,7 +20,8 @@ struct ProgramEnded {};
 // The window system and the system calls, faked together so that one log
 // holds both in order. Records every operation and keeps what the window
 // would show. Time is a counter that only Sleep moves; events wait in a queue
-// until a runPendingEvents call finds them due.
+// until a runPendingEvents call finds them due, and so do the ticks of a
+// running timer, for a test that watches them.
 class FakeToolkit final : public Toolkit, public SystemCalls {
 public:
     void setCaption(Label label, std::string_view text) override;
@@ -47,16 +48,25 @@ public:
     // An event that becomes pending at the `nth` runPendingEvents from now (1 = next).
     void postOnRun(long nth, std::function<void()> event);
 
+    struct Place {
+        int left = 0;
+        int width = 0;
+    };
+
     std::map<Label, std::string> captions;
-    // Pixels at 96 dpi: an auto-size label's width follows its caption and
-    // its font, a character a step, as a real label's does; the others keep
-    // their box.
-    std::map<Label, int> widths;
+    // Pixels at 96 dpi, from the design: an auto-size label's width follows
+    // its caption and its font, a character a step, from its left edge, as a
+    // real label's does; the others keep their box.
+    std::map<Label, Place> places = designedPlaces();
     std::map<Label, int> fontSizes;
     std::map<Label, Rgb> colours;
     std::array<std::string, 3> buttonCaptions{};
     std::array<bool, 3> buttonVisible{true, true, true};
-    int focusedButton = -1; // none until a button is given the keyboard
+    // The button that the window gives the keyboard while it is active, and
+    // again when it becomes active; none until a button is given it.
+    int focusedButton = -1;
+    // The player's: the toolkit never makes its window active.
+    bool active = true;
     int highScoreFormsShown = 0;
     float bar = 0;
     bool barVisible = true;
@@ -65,6 +75,9 @@ public:
     // The clock when each timer was last switched on from off: its ticks fall
     // a whole interval apart from there.
     std::map<Timer, std::uint32_t> timerStartedAt;
+    // Called with every tick that runPendingEvents finds due; ticks that fell
+    // due while nobody ran events come as one, as a real timer's do.
+    std::function<void(Timer)> onTick;
     std::map<MenuItem, bool> menuEnabled{{MenuItem::mnuFileS, true}, {MenuItem::mnuFileH, true}};
 
     // Operations as "Label1.caption=3", "Timer1.on=1", "Command1(0).focus",
@@ -87,10 +100,13 @@ private:
         std::function<void()> event;
     };
 
+    static std::map<Label, Place> designedPlaces();
     void record(std::string entry);
     void fitWidth(Label label);
+    void tickWhereDue();
 
     std::deque<Pending> pending_;
+    std::map<Timer, std::uint32_t> periodsTicked_; // since the timer was switched on
 };
 
 std::string labelName(Label label);

@@ -1,6 +1,7 @@
 // The Win32 windows on real controls, under wine in a private X server:
-// layout at every common DPI, the frames, the word's ink, the toolkit's
-// properties and the high-score window's modality.
+// layout at every common DPI, the frames, the word's ink, the system timer's
+// precision and the high-score window's modality. What the toolkit does with
+// the controls is its contract's (win32_contract_test.cpp).
 #include "game/program.h"
 #include "scores/score_table.h"
 #include "support/folder_storage.h"
@@ -16,10 +17,6 @@
 #include "win32_text/system_text.h"
 
 #include <gtest/gtest.h>
-
-#include "shown_pixels.h"
-
-#include <commctrl.h>
 
 #include <algorithm>
 #include <climits>
@@ -240,32 +237,6 @@ TEST_P(WindowsAtDpi, WordLabelShowsEveryStrokeInItsInk)
     }
 }
 
-// From "9" to "30" the label widens; what it shows then must be what a fresh
-// painting of "30" shows, with nothing of the narrow painting left.
-TEST_P(WindowsAtDpi, Label3GrowingToTwoDigitsIsRepaintedWhole)
-{
-    const UINT dpi = GetParam();
-    MainForm form;
-    PreciseTimerPeriod period;
-    Win32Toolkit toolkit(form, period);
-    form.show(SW_SHOWNORMAL);
-    moveToDpi(form.hwnd(), dpi);
-    pump();
-    toolkit.setCaption(Label::Label3, "9");
-    pump();
-    ::UpdateWindow(form.hwnd());
-    toolkit.setCaption(Label::Label3, "30");
-    pump();
-    ::UpdateWindow(form.hwnd());
-    const std::vector<std::uint32_t> grown = test::shownPixelsOf(form.Label3);
-    ::RedrawWindow(form.Label3, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    const std::vector<std::uint32_t> fresh = test::shownPixelsOf(form.Label3);
-    ASSERT_FALSE(fresh.empty());
-    EXPECT_NE(std::count(fresh.begin(), fresh.end(), fresh.front()), static_cast<long>(fresh.size()))
-        << "\"30\" is drawn at all";
-    EXPECT_EQ(grown, fresh) << "stale pixels of the narrow label";
-}
-
 INSTANTIATE_TEST_SUITE_P(Dpi, WindowsAtDpi, ::testing::ValuesIn(kDpis),
                          [](const auto& info) { return std::to_string(info.param) + "dpi"; });
 
@@ -328,61 +299,6 @@ TEST(MainForm, OnlyTheButtonsTakeTheKeyboardInTheirOrder)
     EXPECT_EQ(order[3], form.Command1[0]) << "and round again, past nothing else";
 }
 
-TEST(Win32Toolkit, KeepsTheBarsValueExactlyAndShowsItRounded)
-{
-    MainForm form;
-    PreciseTimerPeriod period;
-    Win32Toolkit toolkit(form, period);
-    PBRANGE range{};
-    ::SendMessageW(form.ProgressBar1, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
-    EXPECT_EQ(range.iLow, 0);
-    EXPECT_EQ(range.iHigh, 10);
-    for (const auto& [value, shown] :
-         {std::pair{4.5f, 5}, std::pair{3.25f, 3}, std::pair{0.0f, 0}, std::pair{10.0f, 10}}) {
-        toolkit.setBarValue(value);
-        EXPECT_EQ(toolkit.barValue(), value);
-        EXPECT_EQ(::SendMessageW(form.ProgressBar1, PBM_GETPOS, 0, 0), shown) << value;
-    }
-}
-
-TEST(Win32Toolkit, CaptionsVisibilityAndMenuStates)
-{
-    MainForm form;
-    PreciseTimerPeriod period;
-    Win32Toolkit toolkit(form, period);
-    form.show(SW_SHOWNORMAL);
-    ::SetForegroundWindow(form.hwnd());
-    pump();
-
-    toolkit.setCaption(Label::Label3, "30");
-    const LONG wide = placeOf(form.Label3).right - placeOf(form.Label3).left;
-    toolkit.setCaption(Label::Label3, "0");
-    const RECT narrow = placeOf(form.Label3);
-    EXPECT_LT(narrow.right - narrow.left, wide) << "Label3 does not take its caption's size";
-    EXPECT_EQ(narrow.left, placeAt(main_design::Label3.box, form.dpi()).left);
-    toolkit.setCaption(Label::Label2, "-15");
-    EXPECT_EQ(captionOf(form.Label2), L"-15");
-
-    for (int i = 0; i < 3; ++i)
-        toolkit.setButtonVisible(i, false);
-    EXPECT_FALSE(::IsWindowVisible(form.Command1[1]));
-    toolkit.setButtonCaption(1, "黄");
-    EXPECT_EQ(captionOf(form.Command1[1]), L"黄");
-    for (int i = 0; i < 3; ++i)
-        toolkit.setButtonVisible(i, true);
-    EXPECT_TRUE(::IsWindowVisible(form.Command1[2]));
-    toolkit.setButtonFocus(0);
-    ASSERT_EQ(::GetActiveWindow(), form.hwnd()) << "the form must be active for the focus to move";
-    EXPECT_EQ(::GetFocus(), form.Command1[0]) << "the first answer button does not take the keyboard";
-
-    const HMENU file = ::GetSubMenu(form.menu, 0);
-    toolkit.setMenuEnabled(MenuItem::mnuFileH, false);
-    EXPECT_TRUE(::GetMenuState(file, MainForm::mnuFileH, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_FALSE(::GetMenuState(file, MainForm::mnuFileS, MF_BYCOMMAND) & MF_GRAYED);
-    toolkit.setMenuEnabled(MenuItem::mnuFileH, true);
-    EXPECT_FALSE(::GetMenuState(file, MainForm::mnuFileH, MF_BYCOMMAND) & MF_GRAYED);
-}
-
 // The system timer runs at 1 ms from the countdown's first wait until both
 // timers are off again.
 TEST(Win32Toolkit, HoldsThePreciseTimerOnlyWhileAGameNeedsIt)
@@ -404,25 +320,6 @@ TEST(Win32Toolkit, HoldsThePreciseTimerOnlyWhileAGameNeedsIt)
     EXPECT_TRUE(period.held()) << "released while Timer2 still runs";
     toolkit.setTimerEnabled(Timer::Timer2, false);
     EXPECT_FALSE(period.held());
-}
-
-TEST(Win32Toolkit, TimersTickOnTheWindow)
-{
-    MainForm form;
-    PreciseTimerPeriod period;
-    Win32Toolkit toolkit(form, period);
-    toolkit.setTimerInterval(Timer::Timer1, 10);
-    toolkit.setTimerEnabled(Timer::Timer1, true);
-    MSG message{};
-    bool ticked = false;
-    for (int i = 0; i < 200 && !ticked; ++i) {
-        if (::PeekMessageW(&message, form.hwnd(), WM_TIMER, WM_TIMER, PM_REMOVE))
-            ticked = message.wParam == MainForm::kTimer1;
-        else
-            ::Sleep(5);
-    }
-    EXPECT_TRUE(ticked);
-    toolkit.setTimerEnabled(Timer::Timer1, false);
 }
 
 // System calls whose clock the countdown's sleeps move, so that it runs the

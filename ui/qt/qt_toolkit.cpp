@@ -60,10 +60,11 @@ void QtToolkit::setButtonVisible(int index, bool visible)
     form_.Command1.at(static_cast<std::size_t>(index))->setVisible(visible);
 }
 
+// In a window that is not active Qt keeps the focus for the player's return
+// and brings nothing forward; left alone it would give back the button of the
+// last game.
 void QtToolkit::setButtonFocus(int index)
 {
-    if (!form_.isActiveWindow())
-        return;
     // Qt shows where the keyboard is only once a key has moved the focus; the
     // player is to see it from the first question on.
     form_.setAttribute(Qt::WA_KeyboardFocusChange);

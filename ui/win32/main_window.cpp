@@ -166,6 +166,16 @@ void MainForm::showHighScoreForm()
     list.showModal(window_);
 }
 
+void MainForm::focus(HWND control)
+{
+    // SetFocus into a window that is not active would bring it forward while
+    // the player types elsewhere.
+    if (::GetActiveWindow() == window_)
+        ::SetFocus(control);
+    else
+        lastFocus_ = control;
+}
+
 void MainForm::onCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = LOWORD(wParam);
@@ -215,7 +225,7 @@ LRESULT MainForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_ACTIVATE:
         // Keeps the keyboard on the answer button it was on across a switch
-        // to another program.
+        // to another program, or gives it to the one focused meanwhile.
         if (LOWORD(wParam) == WA_INACTIVE) {
             lastFocus_ = isChildOf(::GetFocus(), window_) ? ::GetFocus() : nullptr;
         } else if (lastFocus_ && ::IsWindowVisible(lastFocus_)) {

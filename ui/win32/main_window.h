@@ -42,6 +42,9 @@ public:
     void setLabelInk(HWND label, COLORREF ink);
     // Modal over this window, filled from the table afresh.
     void showHighScoreForm();
+    // The control takes the keyboard now if this window is the active one,
+    // or else when the player comes back to it.
+    void focus(HWND control);
 
     HWND hwnd() const { return window_; }
     UINT dpi() const { return dpi_; }

@@ -76,8 +76,7 @@ void Win32Toolkit::setButtonVisible(int index, bool visible)
 
 void Win32Toolkit::setButtonFocus(int index)
 {
-    if (::GetActiveWindow() == form_.hwnd())
-        ::SetFocus(form_.Command1.at(static_cast<std::size_t>(index)));
+    form_.focus(form_.Command1.at(static_cast<std::size_t>(index)));
 }
 
 void Win32Toolkit::setBarValue(float value)

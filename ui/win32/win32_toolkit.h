@@ -33,9 +33,6 @@ public:
     void messageBox(std::string_view text, std::string_view title) override;
     void showHighScoreForm() override;
 
-    // Whether the toolkit has the timer running; Windows cannot be asked.
-    bool timerRunning(Timer timer) const { return timers_[timer == Timer::Timer1 ? 0 : 1].on; }
-
 private:
     struct TimerState {
         unsigned interval = 0;
