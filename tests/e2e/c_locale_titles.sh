@@ -16,11 +16,13 @@ export DISPLAY=:$xvfb_display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # Found by its process, not its title: a garbled title would match nothing.
+# Fails at once if the program has ended.
 shown_window_of() {  # PID
   local _ wid
   for _ in $(seq 300); do
     wid=$(xdo search --all --onlyvisible --pid "$1" 2>/dev/null | tail -n 1) || true
     [[ -n $wid ]] && { echo "$wid"; return 0; }
+    kill -0 "$1" 2>/dev/null || return 1
     sleep 0.1
   done
   return 1

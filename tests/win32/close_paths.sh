@@ -106,6 +106,7 @@ start_in() {  # CASE
         tail -n 1) || true
       [[ -n ${window_of_case[$1]} ]] && return 0
     done
+    kill -0 "${game_of[$1]}" 2>/dev/null || fail "$1: saihan.exe ended before it showed a window"
     sleep 0.1
   done
   fail "$1: no window shown"

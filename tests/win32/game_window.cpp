@@ -8,6 +8,8 @@
 //   close PATH   prints "posted"
 //   active PATH  prints "active" or "inactive"
 // or "no window" for either.
+#include "win32_text/system_text.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -57,15 +59,6 @@ BOOL CALLBACK visit(HWND window, LPARAM searchAddress)
     return FALSE;
 }
 
-std::wstring widen(const std::string& text)
-{
-    std::wstring wide(text.size(), L'\0');
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                                             static_cast<int>(wide.size()));
-    wide.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-    return wide;
-}
-
 } // namespace
 
 int wmain()
@@ -77,7 +70,7 @@ int wmain()
             command.pop_back();
         const std::size_t space = command.find(' ');
         const std::string verb = command.substr(0, space);
-        Search search{fullPath(widen(space == std::string::npos ? std::string() : command.substr(space + 1)))};
+        Search search{fullPath(saihan::widen(space == std::string::npos ? std::string() : command.substr(space + 1)))};
         ::EnumWindows(&visit, reinterpret_cast<LPARAM>(&search));
         const char* reply = "no window";
         if (search.found && verb == "close" && ::PostMessageW(search.found, WM_CLOSE, 0, 0))
