@@ -12,9 +12,9 @@ source "$(dirname "$0")/lib.sh"
 gpid=
 trap '[[ -n $gpid ]] && kill "$gpid" 2>/dev/null; cleanup' EXIT
 
-ipa_gothic=$(realpath "$(fc-match -f '%{file}' 'IPAGothic:lang=ja')")
 [[ $(fc-match -f '%{family[0]}' 'IPAGothic:lang=ja') == IPAGothic ]] ||
   fail "IPAGothic is not installed (Debian package fonts-ipafont-gothic)"
+ipa_gothic=$(realpath "$(fc-match -f '%{file}' 'IPAGothic:lang=ja')")
 # Only with another Japanese-capable face preferred by the system can a
 # program that leaves the choice to the system be told apart.
 system_choice=$(fc-match -f '%{family[0]}' 'sans-serif:lang=ja')
@@ -46,7 +46,8 @@ game=$work/game
 mkdir "$game"
 cp "$program" "$game/saihan"
 : >"$game/score.dat"
-"$game/saihan" 2>"$work/game.log" &
+# In a UTF-8 locale: its titles in the C locale are another test's.
+LC_ALL=C.UTF-8 "$game/saihan" 2>"$work/game.log" &
 gpid=$!
 wid=$(window_of 彩判 "$gpid") || fail "no main window"
 # Each window's text is laid out, and so its fonts loaded, by the time the
@@ -67,6 +68,7 @@ for _ in $(seq 50); do
   xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || break
   sleep 0.1
 done
+! xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || fail "OK did not close HighScore"
 open_menu "$wid"
 xdo key --window "$wid" x 2>/dev/null || true
 ended_within 5 0 || fail "終了(&X) did not end the program cleanly"
