@@ -1,0 +1,85 @@
+// Reaches a running game's main window for the tests that close the real
+// program: posts it WM_CLOSE, as a task bar's or a task manager's close
+// does, or tells whether it is the active window, which takes the keys.
+//
+// Started once and kept running, so that a close is posted the moment it is
+// asked for, not after a start of wine. Each line read is a command and the
+// path of a running saihan.exe, whose window titled "彩判" it is for:
+//   close PATH   prints "posted"
+//   active PATH  prints "active" or "inactive"
+// or "no window" for either.
+#include "win32_text/system_text.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+constexpr wchar_t kTitle[] = L"彩判";
+
+std::wstring fullPath(const std::wstring& path)
+{
+    wchar_t full[MAX_PATH];
+    const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH ? std::wstring(full, length) : path;
+}
+
+std::wstring imageOf(DWORD processId)
+{
+    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return {};
+    wchar_t image[MAX_PATH];
+    DWORD length = MAX_PATH;
+    const bool named = ::QueryFullProcessImageNameW(process, 0, image, &length);
+    ::CloseHandle(process);
+    return named ? std::wstring(image, length) : std::wstring();
+}
+
+struct Search {
+    std::wstring program;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK visit(HWND window, LPARAM searchAddress)
+{
+    auto& search = *reinterpret_cast<Search*>(searchAddress);
+    wchar_t title[16];
+    if (::GetWindowTextW(window, title, 16) == 0 || std::wcscmp(title, kTitle) != 0)
+        return TRUE;
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    const std::wstring image = imageOf(processId);
+    if (::CompareStringOrdinal(image.c_str(), -1, search.program.c_str(), -1, TRUE) != CSTR_EQUAL)
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+} // namespace
+
+int wmain()
+{
+    char line[MAX_PATH * 3];
+    while (std::fgets(line, sizeof line, stdin)) {
+        std::string command(line);
+        while (!command.empty() && (command.back() == '\n' || command.back() == '\r'))
+            command.pop_back();
+        const std::size_t space = command.find(' ');
+        const std::string verb = command.substr(0, space);
+        Search search{fullPath(saihan::widen(space == std::string::npos ? std::string() : command.substr(space + 1)))};
+        ::EnumWindows(&visit, reinterpret_cast<LPARAM>(&search));
+        const char* reply = "no window";
+        if (search.found && verb == "close" && ::PostMessageW(search.found, WM_CLOSE, 0, 0))
+            reply = "posted";
+        else if (search.found && verb == "active")
+            reply = ::GetForegroundWindow() == search.found ? "active" : "inactive";
+        std::fputs(reply, stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    return 0;
+}
