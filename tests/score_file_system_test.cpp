@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include <csignal>
 
@@ -191,47 +192,60 @@ TEST_F(PlayerFolder, RootSavingIntoAPlayersFolderKeepsTheirOwnerGroupAndMode)
 
 // A second copy started while the first runs: the first holds the folder in
 // a process of its own.
+// Another copy of the program in a process of its own, holding the folder
+// that it claimed until it goes.
+class OtherCopy {
+public:
+    explicit OtherCopy(const std::string& folder)
+    {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(release_), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(release_[1]);
+            FolderStorage storage(folder);
+            const std::string claim = claimOf(storage.claimFolder(kScoreFileName));
+            static_cast<void>(::write(ready[1], claim.data(), claim.size()));
+            ::close(ready[1]);
+            char ignored;
+            static_cast<void>(::read(release_[0], &ignored, 1));
+            ::_exit(0);
+        }
+        ::close(release_[0]);
+        ::close(ready[1]);
+        char claim[64]{};
+        claim_.assign(claim, static_cast<std::size_t>(std::max<ssize_t>(0, ::read(ready[0], claim, sizeof claim))));
+        ::close(ready[0]);
+    }
+    ~OtherCopy()
+    {
+        ::close(release_[1]);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    const std::string& claim() const { return claim_; }
+
+private:
+    pid_t pid_ = 0;
+    int release_[2]{};
+    std::string claim_;
+};
+
 class SecondCopy : public ::testing::Test {
 protected:
     SecondCopy()
     {
         folder.write(kOldTable);
         storage.folder = folder.path().string();
-        int ready[2];
-        EXPECT_EQ(::pipe(ready), 0);
-        EXPECT_EQ(::pipe(release_), 0);
-        first_ = ::fork();
-        if (first_ == 0) {
-            ::close(release_[1]);
-            FolderStorage first(folder.path().string());
-            const bool claimed = claimOf(first.claimFolder(kScoreFileName)) == "claimed";
-            static_cast<void>(::write(ready[1], claimed ? "y" : "n", 1));
-            char ignored;
-            static_cast<void>(::read(release_[0], &ignored, 1));
-            ::_exit(0);
-        }
-        ::close(release_[0]);
-        char claimed = 0;
-        EXPECT_EQ(::read(ready[0], &claimed, 1), 1);
-        EXPECT_EQ(claimed, 'y');
-        ::close(ready[0]);
-        ::close(ready[1]);
+        first_.emplace(folder.path().string());
+        EXPECT_EQ(first_->claim(), "claimed");
     }
-    ~SecondCopy() override { endFirst(); }
 
-    void endFirst()
-    {
-        if (first_ <= 0)
-            return;
-        ::close(release_[1]);
-        ::waitpid(first_, nullptr, 0);
-        first_ = 0;
-    }
+    void endFirst() { first_.reset(); }
 
     TempFolder folder;
     FolderStorage storage;
-    pid_t first_ = 0;
-    int release_[2]{};
+    std::optional<OtherCopy> first_;
 };
 
 TEST_F(SecondCopy, IsRefusedAtStartUpAndTouchesNothingTheFirstIsWriting)
@@ -424,45 +438,6 @@ INSTANTIATE_TEST_SUITE_P(Folders, ProgramFolder,
                                            FolderCase{"StartedThroughTheLoader", {"saihan"}, 0, true},
                                            FolderCase{"PathOfMoreThan4096Bytes", kDeep, 1}),
                          caseName);
-
-// Another copy of the program in a process of its own, holding the folder
-// that it claimed until it goes.
-class OtherCopy {
-public:
-    explicit OtherCopy(const std::string& folder)
-    {
-        int ready[2];
-        EXPECT_EQ(::pipe(ready), 0);
-        EXPECT_EQ(::pipe(release_), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(release_[1]);
-            FolderStorage storage(folder);
-            const std::string claim = claimOf(storage.claimFolder(kScoreFileName));
-            static_cast<void>(::write(ready[1], claim.data(), claim.size()));
-            ::close(ready[1]);
-            char ignored;
-            static_cast<void>(::read(release_[0], &ignored, 1));
-            ::_exit(0);
-        }
-        ::close(release_[0]);
-        ::close(ready[1]);
-        char claim[64]{};
-        claim_.assign(claim, static_cast<std::size_t>(std::max<ssize_t>(0, ::read(ready[0], claim, sizeof claim))));
-        ::close(ready[0]);
-    }
-    ~OtherCopy()
-    {
-        ::close(release_[1]);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    const std::string& claim() const { return claim_; }
-
-private:
-    pid_t pid_ = 0;
-    int release_[2]{};
-    std::string claim_;
-};
 
 // Two installs whose score.dat both link to one file: each would write over
 // the other's games, so the second is refused as a second copy would be.

@@ -15,21 +15,6 @@ namespace {
 // As many links as the system itself follows in one path.
 constexpr int kMostLinks = 40;
 
-StorageResult<std::string> readLinkAt(int folder, const std::string& name)
-{
-    std::string target(256, '\0');
-    for (;;) {
-        const ssize_t length = ::readlinkat(folder, name.c_str(), target.data(), target.size());
-        if (length < 0)
-            return systemError(errno);
-        if (static_cast<std::size_t>(length) < target.size()) {
-            target.resize(static_cast<std::size_t>(length));
-            return target;
-        }
-        target.resize(target.size() * 2);
-    }
-}
-
 } // namespace
 
 StorageResult<FilePlace> followLinks(int folder, std::string_view name)

@@ -47,6 +47,21 @@ bool readUpTo(int fd, std::size_t limit, std::string& bytes)
     return true;
 }
 
+StorageResult<std::string> readLinkAt(int folder, const std::string& name)
+{
+    std::string target(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlinkat(folder, name.c_str(), target.data(), target.size());
+        if (length < 0)
+            return systemError(errno);
+        if (static_cast<std::size_t>(length) < target.size()) {
+            target.resize(static_cast<std::size_t>(length));
+            return target;
+        }
+        target.resize(target.size() * 2);
+    }
+}
+
 PathParts splitPath(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');

@@ -17,22 +17,6 @@ namespace saihan {
 
 namespace {
 
-// A link's target keeps the path's bytes whatever their encoding.
-StorageResult<std::string> readLink(const std::string& link)
-{
-    std::string target(256, '\0');
-    for (;;) {
-        const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
-        if (length < 0)
-            return systemError(errno);
-        if (static_cast<std::size_t>(length) < target.size()) {
-            target.resize(static_cast<std::size_t>(length));
-            return target;
-        }
-        target.resize(target.size() * 2);
-    }
-}
-
 struct Mapping {
     std::string range; // "start-end", as /proc names the mapping's file
     dev_t device = 0;
@@ -76,9 +60,9 @@ StorageResult<FileDescriptor> openProgramFolder()
     Mapping own;
     if (!findOwnMapping(own))
         return systemError(ENOENT);
-    auto path = readLink("/proc/self/map_files/" + own.range);
+    auto path = readLinkAt(AT_FDCWD, "/proc/self/map_files/" + own.range);
     if (!path)
-        path = readLink("/proc/self/exe");
+        path = readLinkAt(AT_FDCWD, "/proc/self/exe");
     if (!path)
         return StorageError{path.error()};
     if (path->empty() || path->front() != '/')
