@@ -97,8 +97,8 @@ TEST(FullDisk, SaveShowsTheErrorAndKeepsTheOldTableByteForByte)
     if (child.output.starts_with("skip:"))
         GTEST_SKIP() << child.output.substr(5);
     EXPECT_EQ(child.status, 0);
-    EXPECT_EQ(child.output, std::string(std::strerror(ENOSPC)) +
-                                "\nold table kept\n2 entries\nnew table saved with room again")
+    EXPECT_EQ(child.output,
+              std::string(std::strerror(ENOSPC)) + "\nold table kept\n2 entries\nnew table saved with room again")
         << "2 entries: score.dat and the filler, nothing left beside them";
     EXPECT_EQ(entriesIn(disk.path()), 0) << "the tmpfs went with the child";
 }
@@ -510,7 +510,8 @@ TEST(PulledStick, TakesTheSaveWithItAndNeverWritesAnotherFolderOfTheSameName)
         probe.sendLine("save");
         out += probe.readLine() + "\n";
         out += "status " + std::to_string(probe.wait()) + "\n";
-        out += readIn(onTheStick.get(), "score.dat") == fileOf(numberedTable(100)) ? "on the stick" : "not on the stick";
+        out +=
+            readIn(onTheStick.get(), "score.dat") == fileOf(numberedTable(100)) ? "on the stick" : "not on the stick";
     });
     if (child.output.starts_with("skip:"))
         GTEST_SKIP() << child.output.substr(5);
@@ -555,8 +556,7 @@ TEST_P(FileSizeLimitTest, FailsInTheSystemsWordsAndKeepsTheOldTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FileSizeLimitTest,
-                         ::testing::Values(SizeLimitCase{"Renamed", false}, SizeLimitCase{"InPlace", true}),
-                         caseName);
+                         ::testing::Values(SizeLimitCase{"Renamed", false}, SizeLimitCase{"InPlace", true}), caseName);
 
 struct NewFileCase {
     const char* name;
@@ -572,10 +572,9 @@ TEST_P(NewScoreFileTest, IsMadeAsAnyNewFileThere)
 {
     TempFolder folder;
     folder.write(kOldTable);
-    if (GetParam().folderDefaultAcl &&
-        std::system(("setfacl -d -m '" + std::string(GetParam().folderDefaultAcl) + "' '" + folder.path().string() +
-                     "' 2>/dev/null")
-                        .c_str()) != 0)
+    if (GetParam().folderDefaultAcl && std::system(("setfacl -d -m '" + std::string(GetParam().folderDefaultAcl) +
+                                                    "' '" + folder.path().string() + "' 2>/dev/null")
+                                                       .c_str()) != 0)
         GTEST_SKIP() << "no ACLs here (setfacl from the acl package, on a file system that keeps them)";
     const ChildResult child = inChild([&](std::string& out) {
         ::umask(022);

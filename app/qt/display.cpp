@@ -38,7 +38,8 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     if (type != QtFatalMsg)
         return;
     showHeldMessages();
-    std::fprintf(stderr, "saihan: could not start on the display (DISPLAY=%s, WAYLAND_DISPLAY=%s); Qt's reason is above.\n",
+    std::fprintf(stderr,
+                 "saihan: could not start on the display (DISPLAY=%s, WAYLAND_DISPLAY=%s); Qt's reason is above.\n",
                  qgetenv("DISPLAY").constData(), qgetenv("WAYLAND_DISPLAY").constData());
     std::exit(EXIT_FAILURE);
 }

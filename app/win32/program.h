@@ -2,9 +2,9 @@
 
 #include "game/program.h"
 #include "storage/win32/win32_score_storage.h"
-#include "ui/win32/main_window.h"
 #include "system/win32/precise_timer_period.h"
 #include "system/win32/win32_system.h"
+#include "ui/win32/main_window.h"
 #include "ui/win32/win32_toolkit.h"
 
 namespace saihan {

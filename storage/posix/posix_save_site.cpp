@@ -66,8 +66,8 @@ Step PosixSaveSite::createTemporary()
     std::mt19937 letters(std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = temporaryNameFor(place_.name, letters);
-        FileDescriptor fd(::openat(place_.folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                                   mode));
+        FileDescriptor fd(
+            ::openat(place_.folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
         if (fd) {
             ::flock(fd.get(), LOCK_EX);
             temporary_ = PosixFile(std::move(fd));

@@ -36,9 +36,9 @@ StorageResult<std::wstring> Win32ScoreStorage::folder()
     const std::wstring wide = widen(*path);
     // Held so that it cannot go while the program runs; a rename is still
     // allowed, and is caught at each save.
-    UniqueHandle held = adopt(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    UniqueHandle held =
+        adopt(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
     if (!held) {
         // A missing folder is a path not found, as Windows says of a file in it.

@@ -3,11 +3,11 @@
 #include "toolkit_contract.h"
 
 #include "support/case_name.h"
+#include "system/win32/precise_timer_period.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/labels.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_pump.h"
-#include "system/win32/precise_timer_period.h"
 #include "ui/win32/win32_toolkit.h"
 #include "win32_text/system_text.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/toolkit.h"
 #include "system/win32/precise_timer_period.h"
+#include "toolkit/toolkit.h"
 
 #include <windows.h>
 
