@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -201,9 +202,9 @@ protected:
             ::close(release_[1]);
             FolderStorage first;
             const bool claimed = claimOf(first.claimFolder(folder.path().string())) == "claimed";
-            static_cast<void>(::write(ready[1], claimed ? "y" : "n", 1));
+            std::ignore = ::write(ready[1], claimed ? "y" : "n", 1);
             char ignored;
-            static_cast<void>(::read(release_[0], &ignored, 1));
+            std::ignore = ::read(release_[0], &ignored, 1);
             ::_exit(0);
         }
         ::close(release_[0]);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <random>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -33,8 +34,8 @@ StorageResult<> writeInPlace(int file, std::string_view bytes)
         return Done{};
     const int error = errno;
     if (writeAll(file, old, 0))
-        static_cast<void>(::ftruncate(file, static_cast<off_t>(old.size())));
-    static_cast<void>(::fsync(file));
+        std::ignore = ::ftruncate(file, static_cast<off_t>(old.size()));
+    std::ignore = ::fsync(file);
     return systemError(error);
 }
 
