@@ -1,5 +1,5 @@
-# What a distribution's package of the game gets by default, for every
-# program and library built here: a position-independent executable, the
+# What Debian's hardening=+all gives a package, for every program and
+# library built here: a position-independent executable, the
 # stack protector, stack clash protection, control-flow protection, fortified
 # calls (optimised builds only: they need the optimiser) and a read-only
 # relocation table bound at start-up. Each flag only where the toolchain
@@ -14,7 +14,7 @@ set(saihan_hardening_compile)
 set(saihan_hardening_link)
 
 function(saihan_hardening_flag kind flag)
-  string(MAKE_C_IDENTIFIER "saihan_takes${flag}" takes)
+  string(MAKE_C_IDENTIFIER "saihan_takes_${flag}" takes)
   if(kind STREQUAL "COMPILE")
     check_cxx_compiler_flag(${flag} ${takes})
   else()
