@@ -1,9 +1,9 @@
 # What Debian's hardening=+all gives a package, for every program and
-# library built here: a position-independent executable, the
-# stack protector, stack clash protection, control-flow protection, fortified
-# calls (optimised builds only: they need the optimiser) and a read-only
-# relocation table bound at start-up. Each flag only where the toolchain
-# takes it. Off in the sanitizer presets, which bring checks of their own.
+# library built here: a position-independent executable, the stack protector,
+# stack clash protection, control-flow protection, fortified calls (optimised
+# builds only: they need the optimiser) and a read-only relocation table bound
+# at start-up. Each flag only where the toolchain takes it. Off in the
+# sanitizer presets, which bring checks of their own.
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
