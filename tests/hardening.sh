@@ -18,17 +18,22 @@ if [[ $(head -c 2 "$program") == MZ ]]; then
   dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr '[:upper:]' '[:lower:]' | sort | tr '\n' ' ')
   [[ $dlls == "comctl32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll " ]] || missing+=("only Windows' own DLLs (it imports: $dlls)")
 else
-  "$readelf" -hW "$program" | grep -q 'Type: *DYN' || missing+=(PIE)
-  "$readelf" -lW "$program" | grep -q GNU_RELRO || missing+=(RELRO)
-  "$readelf" -dW "$program" | grep -Eq 'BIND_NOW|Flags:.* NOW' || missing+=(BIND_NOW)
+  # Each read whole before it is searched: grep -q ends at its first match,
+  # which would end a tool still writing into a pipe.
+  header=$("$readelf" -hW "$program")
+  segments=$("$readelf" -lW "$program")
+  dynamic=$("$readelf" -dW "$program")
   symbols=$("$readelf" --dyn-syms -W "$program")
-  grep -q ' __stack_chk_fail' <<<"$symbols" || missing+=("the stack protector (__stack_chk_fail)")
+  grep -q 'Type: *DYN' <<<"$header" || missing+=(PIE)
+  grep -q GNU_RELRO <<<"$segments" || missing+=(RELRO)
+  grep -Eq 'BIND_NOW|Flags:.* NOW' <<<"$dynamic" || missing+=(BIND_NOW)
+  grep -q ' __stack_chk_fail@' <<<"$symbols" || missing+=("the stack protector (__stack_chk_fail)")
   if [[ $fortified == 1 ]]; then
-    grep -Ev '__stack_chk_fail' <<<"$symbols" | grep -Eq ' __[a-z]+_chk' || missing+=("fortified calls (__*_chk)")
+    grep -Eq ' __[a-z]+_chk@' <<<"$symbols" || missing+=("fortified calls (__*_chk)")
   fi
-  if "$readelf" -hW "$program" | grep -q 'Machine: *Advanced Micro Devices X86-64'; then
-    "$objdump" -d --disassemble=main "$program" | grep -A1 '<main>:' | grep -q endbr64 ||
-      missing+=("control-flow protection (endbr64 at main)")
+  if grep -q 'Machine: *Advanced Micro Devices X86-64' <<<"$header"; then
+    main=$("$objdump" -d --disassemble=main "$program")
+    [[ $(grep -A1 '<main>:' <<<"$main") == *endbr64* ]] || missing+=("control-flow protection (endbr64 at main)")
   fi
 fi
 
