@@ -56,8 +56,10 @@ trap 'exit 143' TERM
 echo "ffff 0000  0000  0012 $(printf MIT-MAGIC-COOKIE-1 | od -An -tx1 | tr -d ' \n') 0010 $(mcookie)" |
   xauth -q -f "$server/Xauthority" nmerge -
 # In a session of its own, out of Ctrl+C's reach: the display outlives the game.
+# Not reset when the game goes, since a server in its reset may miss the end
+# that this script sends it.
 mkfifo "$server/display"
-setsid Xvfb -displayfd 3 -auth "$server/Xauthority" -nolisten tcp -screen 0 1280x1024x24 \
+setsid Xvfb -displayfd 3 -auth "$server/Xauthority" -nolisten tcp -noreset -screen 0 1280x1024x24 \
   3>"$server/display" >"$server/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display=

@@ -61,6 +61,7 @@ start_unseen() {  # foreground|background
   [[ -n $game ]] || said "the game did not start within 30 s"
   eval "$(tr '\0' '\n' <"/proc/$game/environ" | sed -n 's/^\(DISPLAY\|XAUTHORITY\)=\(.*\)$/export \1="\2"/p')"
   window_of 彩判 "$game" >/dev/null || said "the game's window did not show on $DISPLAY within 30 s"
+  xvfb=$(pgrep -f -- "-auth $XAUTHORITY") || said "no Xvfb runs with $XAUTHORITY"
 }
 
 # Waits for ./play.sh to end and checks its status and that its display went.
@@ -74,8 +75,8 @@ ends_with() {  # STATUS...
     [[ $status -eq $expected ]] && break
   done
   [[ $status -eq $expected ]] || said "./play.sh exited with $status, not $*"
-  for _ in $(seq 100); do [[ -e /tmp/.X${DISPLAY#:}-lock ]] || break; sleep 0.1; done
-  [[ ! -e /tmp/.X${DISPLAY#:}-lock ]] || said "the Xvfb of $DISPLAY still runs 10 s later"
+  for _ in $(seq 100); do kill -0 "$xvfb" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$xvfb" 2>/dev/null && said "the Xvfb of $DISPLAY still runs 10 s later"
   [[ ! -e $(dirname "$XAUTHORITY") ]] || said "./play.sh left $(dirname "$XAUTHORITY") behind"
 }
 
