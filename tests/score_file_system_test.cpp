@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <tuple>
 
 #include <csignal>
 
@@ -206,10 +207,10 @@ public:
             ::close(release_[1]);
             FolderStorage storage(folder);
             const std::string claim = claimOf(storage.claimFolder(kScoreFileName));
-            static_cast<void>(::write(ready[1], claim.data(), claim.size()));
+            std::ignore = ::write(ready[1], claim.data(), claim.size());
             ::close(ready[1]);
             char ignored;
-            static_cast<void>(::read(release_[0], &ignored, 1));
+            std::ignore = ::read(release_[0], &ignored, 1);
             ::_exit(0);
         }
         ::close(release_[0]);

@@ -1,6 +1,7 @@
 #include "child_process.h"
 
 #include <csignal>
+#include <tuple>
 #include <utility>
 
 #include <grp.h>
@@ -154,7 +155,7 @@ std::string RunningProgram::readLine()
 void RunningProgram::sendLine(const std::string& line)
 {
     const std::string bytes = line + "\n";
-    static_cast<void>(::write(input_, bytes.data(), bytes.size()));
+    std::ignore = ::write(input_, bytes.data(), bytes.size());
 }
 
 int RunningProgram::wait()
