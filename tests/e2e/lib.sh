@@ -9,11 +9,23 @@ pids=()
 gpid=
 second=
 xvfb_pid=
+# Ends PID and waits for it, up to 5 s before it is killed outright.
+end_process() {  # PID
+  local _
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null || true
+}
 # Runs at exit whatever failed, so nothing in it may fail: a process that has
-# already ended is no error.
+# already ended is no error. The last started ends first: weston, left
+# without its X server, would spin instead of ending.
 cleanup() {
-  local pid
-  for pid in $gpid $second "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local i
+  for i in $gpid $second; do end_process "$i"; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do end_process "${pids[i]}"; done
   rm -rf "$work"
 }
 trap cleanup EXIT
