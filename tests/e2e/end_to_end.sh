@@ -17,8 +17,8 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 # and one that closes its window finds none for the release: the key would
 # stay down, and repeat into the next program's window.
 press() {  # WINDOW KEYS...
-  xdo windowfocus --sync "$1"
-  xdo key "${@:2}"
+  xdo windowfocus --sync "$1" || fail "window $1 could not take the focus for ${*:2}"
+  xdo key "${@:2}" || fail "xdotool could not press ${*:2}"
 }
 
 # Opens the File menu of WINDOW by Alt+F and prints the open menu: the other
@@ -36,7 +36,7 @@ open_menu() {  # WINDOW
 
 choose_from_menu() {  # WINDOW KEYS...
   open_menu "$1" >/dev/null || fail "Alt+F opened no menu"
-  xdo key "${@:2}"
+  xdo key "${@:2}" || fail "xdotool could not press ${*:2}"
 }
 
 # --- A whole game -----------------------------------------------------------
