@@ -14,12 +14,16 @@ runs=${BENCH_RUNS:-100}
 games=${BENCH_GAMES:-3}
 work=$(mktemp -d)
 xpid=
-trap '[[ -n $xpid ]] && kill "$xpid" 2>/dev/null; rm -rf "$work"' EXIT
+stress=
+# Whatever failed: a process that has already ended is no error here.
+trap 'for pid in $stress $xpid; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 if [[ -z ${DISPLAY:-} ]]; then
   mkfifo "$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
+  # -noreset: a server that resets as its last client leaves drops a program
+  # that is connecting at that moment.
+  Xvfb -displayfd 3 -noreset -screen 0 640x480x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
   xpid=$!
-  read -r display <"$work/displayfd"
+  read -r display <"$work/displayfd" || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$display
 fi
 export QT_QPA_PLATFORM=xcb
@@ -65,6 +69,7 @@ sleep 1
 "$work/saihan_probe" game 2>/dev/null >"$work/loaded"
 kill "$stress" 2>/dev/null || true
 wait "$stress" 2>/dev/null || true
+stress=
 
 echo "answering questions with synthetic clicks..." >&2
 "$work/saihan_probe" clicks 300 2>/dev/null >"$work/clicks"

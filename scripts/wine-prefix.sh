@@ -5,14 +5,20 @@
 # Starts the X server that every wine program of the prefix shows on, and
 # sets DISPLAY to it. It must come first: the first wine program to start
 # starts the prefix's desktop, which keeps the display it found, or none,
-# for every program that starts while it lasts.
+# for every program that starts while it lasts. With -noreset the server
+# stays as it is when its last client leaves: a reset would drop a program
+# that is connecting at that moment, and wine's X driver then ends it.
 wine_display() {
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   wine_display_pid=$!
-  read -r wine_display_number <"$fifo"
+  if ! read -r wine_display_number <"$fifo"; then
+    rm -f "$fifo"
+    setup_say "Xvfb did not start for wine's display"
+    return 1
+  fi
   rm -f "$fifo"
   export DISPLAY=:$wine_display_number
 }
@@ -24,22 +30,38 @@ wine_prefix() {  # FOLDER
   wineserver -p >/dev/null 2>&1 </dev/null
   if [[ ! -f $WINEPREFIX/system.reg ]]; then
     setup_say "making a wine prefix in $WINEPREFIX..."
-    wineboot -i >/dev/null 2>&1 </dev/null
+    wine_quietly wineboot -i >/dev/null
   fi
   wine_desktop
   # Started here with no pipes of CTest's to hold, wine's services never
   # keep CTest waiting.
-  wine cmd /c exit >/dev/null 2>&1 </dev/null
+  wine_quietly wine cmd /c exit >/dev/null
+}
+
+# Runs a wine program with wine's addresses fixed (scripts/wine-run says
+# why); its standard output passes. What wine says is shown only if it fails.
+wine_quietly() {  # COMMAND [ARGS...]
+  local log status=0
+  log=$(mktemp)
+  WINEDEBUG=-all,err+all setarch -R "$@" 2>"$log" </dev/null || status=$?
+  if ((status != 0)); then
+    tail -n 30 "$log" >&2
+    setup_say "$1 ended with status $status, so the wine prefix is not ready"
+  fi
+  rm -f "$log"
+  return "$status"
 }
 
 # Readies the prefix for windows shown without a window manager, in Japanese.
 wine_desktop() {
-  local reg fonts
+  local reg dos fonts status=0
   reg=$(mktemp --suffix=.reg)
   # regedit reads Unicode only as UTF-16LE with a byte-order mark.
   { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$(dirname "${BASH_SOURCE[0]}")/wine-desktop.reg"; } >"$reg"
-  LC_ALL=C.UTF-8 wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1 </dev/null
+  dos=$(wine_quietly winepath -w "$reg") &&
+    LC_ALL=C.UTF-8 wine_quietly wine regedit /S "$dos" >/dev/null || status=$?
   rm -f "$reg"
+  ((status == 0)) || return "$status"
   # This wine does not load its own fonts folder: without Marlett the caption
   # buttons draw as letters.
   fonts=$WINEPREFIX/drive_c/windows/Fonts

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -56,6 +58,16 @@ TEST(SoakCodeCheck, TellsWellFormedCodesFromBadOnes)
     EXPECT_FALSE(wellFormedCode(1234567, "kbfcdeh")) << "the seventh character stays a digit";
 }
 
+// Thousands of saves: tmpfs, where there is one, keeps them quick. A TMPDIR
+// that the caller set comes first, so that whatever the test leaves behind is
+// where the caller looks for it.
+std::filesystem::path soakFolderParent()
+{
+    if (std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm"))
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 // Thousands of games with random clicks, restarts and starts tried while a
 // game is being ranked; after every finished game the table, its codes and
 // the file must agree with a plain model of "the five best scores so far".
@@ -70,9 +82,7 @@ public:
     void tick(Timer timer) { tickIfOn(toolkit, game, timer); }
     void chooseStart() { chooseStartIfEnabled(toolkit, game); }
 
-    // Thousands of saves: tmpfs, where there is one, keeps them quick.
-    TempFolder folder{std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                : std::filesystem::temp_directory_path()};
+    TempFolder folder{soakFolderParent()};
     FakeToolkit toolkit;
     SeededRandom random{7};
     ScoreTable table;

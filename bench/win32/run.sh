@@ -15,8 +15,10 @@ build_preset windows --target saihan bare_window tick_bench >/dev/null
 runs=${BENCH_RUNS:-20}
 games=${BENCH_GAMES:-2}
 work=$(mktemp -d)
+wine_display_pid=
+# Whatever failed: a process that has already ended is no error here.
+trap 'wineserver -k 2>/dev/null || true; kill $wine_display_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 wine_display
-trap 'wineserver -k 2>/dev/null || true; kill "$wine_display_pid" 2>/dev/null; rm -rf "$work"' EXIT
 wine_prefix "$PWD/build-windows/wine"
 export LC_ALL=C.UTF-8
 
@@ -30,14 +32,24 @@ stats() {  # prints "median max" of the numbers on stdin
 now_ms() { echo $(($(date +%s%N) / 1000)) | awk '{printf "%.1f", $1 / 1000}'; }
 
 # Milliseconds from the start of `wine PROGRAM` to its window TITLE shown.
+# Wine runs with its addresses fixed, as in the tests (scripts/wine-run says
+# why); setarch becomes wine, so pid is the Windows program's.
 start_up() {  # PROGRAM TITLE
   local start pid
   start=$(date +%s%N)
-  wine "$work/$1" >/dev/null 2>&1 </dev/null &
+  setarch -R wine "$work/$1" >/dev/null 2>"$work/start.log" </dev/null &
   pid=$!
-  until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do sleep 0.002; done
+  until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do
+    if ! kill -0 "$pid" 2>/dev/null || (($(date +%s%N) - start > 30000000000)); then
+      kill "$pid" 2>/dev/null || true
+      echo "$1 showed no window titled $2 (it ended, or 30 s passed): $(cat "$work/start.log")" >&2
+      return 1
+    fi
+    sleep 0.002
+  done
   echo $((($(date +%s%N) - start) / 1000)) | awk '{printf "%.1f\n", $1 / 1000}'
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
   sleep 0.2
 }
 
@@ -60,7 +72,7 @@ for pid in $(pgrep -x 'wineserver(64)?'); do
   tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && export SAIHAN_WINESERVER_PID=$pid
 done
 for _ in $(seq "$games"); do
-  wine "$work/tick_bench.exe" </dev/null 2>/dev/null >>"$work/ticks.txt"
+  setarch -R wine "$work/tick_bench.exe" </dev/null 2>/dev/null >>"$work/ticks.txt"
 done
 series() { grep "^$1 " "$work/ticks.txt" | cut -d' ' -f2- | tr ' ' '\n'; }
 

@@ -8,8 +8,6 @@
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/lib.sh"
-gpid=
-trap '[[ -n $gpid ]] && kill "$gpid" 2>/dev/null; cleanup' EXIT
 
 start_xvfb 640x480
 export DISPLAY=:$xvfb_display

@@ -7,19 +7,16 @@ program=$1
 artefacts=$2
 mkdir -p "$artefacts"
 source "$(dirname "$0")/lib.sh"
-gpid=
-trap '[[ -n $gpid ]] && kill "$gpid" 2>/dev/null; cleanup' EXIT
 
 start_xvfb 640x480
 export DISPLAY=:$xvfb_display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # Opens the File menu of WINDOW by Alt+F and prints the open menu: the other
-# shown window of the program's class. Keys act only in the focused window.
+# shown window of the program's class.
 open_menu() {  # WINDOW
   local _ menu
-  xdo windowfocus --sync "$1"
-  xdo key --window "$1" alt+f
+  press "$1" alt+f
   for _ in $(seq 50); do
     menu=$(xdo search --all --onlyvisible --classname '^saihan$' 2>/dev/null | grep -vx "$1" | tail -n 1) || true
     [[ -n $menu ]] && { sleep 0.2; echo "$menu"; return 0; }
@@ -30,7 +27,7 @@ open_menu() {  # WINDOW
 
 choose_from_menu() {  # WINDOW KEYS...
   open_menu "$1" >/dev/null || fail "Alt+F opened no menu"
-  xdo key --window "$1" "${@:2}"
+  xdo key "${@:2}" || fail "xdotool could not press ${*:2}"
 }
 
 # --- A whole game -----------------------------------------------------------
@@ -48,10 +45,10 @@ check_frame "$wid" "the main window" 8 16
 "$game/saihan" 2>>"$work/game.log" &
 second=$!
 box=$(window_of エラー "$second") || fail "no エラー box for a second copy in the same folder"
-xdo windowfocus --sync "$box"
-xdo key --window "$box" Return 2>/dev/null || true
+press "$box" Return
 status=0
 wait "$second" || status=$?
+second=
 [[ $status -eq 1 ]] || fail "the refused second copy ended with status $status, not 1"
 
 menubar=$((height - CLIENT_HEIGHT))
@@ -64,7 +61,7 @@ list=$(window_of HighScore "$gpid") || fail "HighScore did not open its window"
 check_frame "$list" "the HighScore window" 0 24
 sleep 0.3
 import -window "$list" "$artefacts/highscore.png"
-xdo key --window "$list" space
+press "$list" space
 for _ in $(seq 50); do
   xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || break
   sleep 0.1
@@ -83,8 +80,7 @@ sleep 0.5
 score=$(check_one_score "$game/score.dat" 0)
 echo "game scored $score with $right right answers"
 
-# The program ends on the key press; the release then finds no window.
-choose_from_menu "$wid" x 2>/dev/null || true
+choose_from_menu "$wid" x
 ended_within 5 0 || fail "終了(&X) did not end the program cleanly"
 
 # --- Started without a standard error, or through the dynamic loader --------
@@ -99,7 +95,7 @@ for start in "without a standard error" "through $loader"; do
   esac
   gpid=$!
   wid=$(window_of 彩判 "$gpid") || fail "started $start: no main window"
-  choose_from_menu "$wid" x 2>/dev/null || true
+  choose_from_menu "$wid" x
   ended_within 5 0 || fail "started $start: 終了(&X) did not end the program cleanly"
 done
 
@@ -136,8 +132,7 @@ for unreadable in missing /dev/zero /dev/urandom fifo; do
   if xdo search --all --onlyvisible --pid "$gpid" --name '^彩判$' >/dev/null 2>&1; then
     fail "the main window showed with score.dat $unreadable"
   fi
-  xdo windowfocus --sync "$box"
-  xdo key --window "$box" Return 2>/dev/null || true
+  press "$box" Return
   ended_within 5 1 || fail "score.dat $unreadable: no failure status after the error box"
 done
 if grep -q . "$work/game.log"; then

@@ -1,28 +1,59 @@
 # Shared by the end-to-end scripts; sourced. Sets `work`, a folder removed at
-# exit with every process the script started, and `fail`; and the main
+# exit with every process the script started (those in `pids`, and the game
+# `gpid` and a second copy `second` while they run), and `fail`; and the main
 # window's places in pixels (CLIENT_WIDTH, WORD_LEFT, ...) as the program
 # named by SAIHAN_LAYOUT prints them from toolkit/form_design.h (a Windows
 # one runs under wine).
 work=$(mktemp -d)
 pids=()
+gpid=
+second=
+xvfb_pid=
+# Ends PID and waits for it, up to 5 s before it is killed outright.
+end_process() {  # PID
+  local _
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null || true
+}
+# Runs at exit whatever failed, so nothing in it may fail: a process that has
+# already ended is no error. The last started ends first: weston, left
+# without its X server, would spin instead of ending.
 cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local i
+  for i in $gpid $second; do end_process "$i"; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do end_process "${pids[i]}"; done
   rm -rf "$work"
 }
 trap cleanup EXIT
-# A failure shows what the game said, and whether it still runs.
+# A failure shows whether the game still runs or how it ended, what it said,
+# and the X server's own words if it has ended.
 fail() {
+  local status=0
   echo "FAIL: $*" >&2
+  if [[ -n $gpid ]] && kill -0 "$gpid" 2>/dev/null; then
+    echo "--- the game ($gpid) still runs" >&2
+  elif [[ -n $gpid && $BASH_SUBSHELL -eq 0 ]]; then
+    wait "$gpid" || status=$?
+    echo "--- the game ($gpid) has ended, with status $status" >&2
+    gpid=
+  fi
   if [[ -s $work/game.log ]]; then
     echo "--- the game's standard error:" >&2
     cat "$work/game.log" >&2
+  fi
+  if [[ -n $xvfb_pid ]] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "--- the X server has ended; its log:" >&2
+    cat "$work/xvfb.log" >&2
   fi
   exit 1
 }
 if [[ -n ${SAIHAN_LAYOUT:-} ]]; then
   if [[ $SAIHAN_LAYOUT == *.exe ]]; then
-    layout=$(wine "$SAIHAN_LAYOUT" </dev/null | tr -d '\r')
+    layout=$("$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-run" "$SAIHAN_LAYOUT" </dev/null | tr -d '\r')
   else
     layout=$("$SAIHAN_LAYOUT")
   fi
@@ -31,14 +62,29 @@ if [[ -n ${SAIHAN_LAYOUT:-} ]]; then
   button_step=$((BUTTON2_LEFT - BUTTON_LEFT))
 fi
 
-# Starts a private Xvfb and prints its display number; -displayfd lets the
-# server pick a free one.
+# Starts a private Xvfb and sets xvfb_display to its number; -displayfd lets
+# the server pick a free one. Without -noreset the server resets whenever its
+# last client leaves, as each xdotool call does, and closes every connection
+# it has not yet answered: a program starting at that moment finds no display.
 start_xvfb() {  # WIDTHxHEIGHT
   mkfifo "$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
-  pids+=($!)
-  read -r xvfb_display <"$work/displayfd"
+  Xvfb -displayfd 3 -noreset -screen 0 "$1x24" -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  pids+=("$xvfb_pid")
+  if ! read -r xvfb_display <"$work/displayfd"; then
+    wait "$xvfb_pid" || true
+    fail "Xvfb did not start"
+  fi
   rm "$work/displayfd"
+}
+
+# Real key presses to WINDOW, given the focus first: keys act only in the
+# focused window. A key sent to a window by its id is released there too,
+# and one that closes its window finds none for the release: the key would
+# stay down, and repeat into the next program's window.
+press() {  # WINDOW KEYS...
+  xdo windowfocus --sync "$1" || fail "window $1 could not take the focus for ${*:2}"
+  xdo key "${@:2}" || fail "xdotool could not press ${*:2}"
 }
 
 # xdotool reads window titles through the locale: outside a UTF-8 one it

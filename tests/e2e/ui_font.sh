@@ -9,8 +9,6 @@ program=$1
 artefacts=$2
 mkdir -p "$artefacts"
 source "$(dirname "$0")/lib.sh"
-gpid=
-trap '[[ -n $gpid ]] && kill "$gpid" 2>/dev/null; cleanup' EXIT
 
 [[ $(fc-match -f '%{family[0]}' 'IPAGothic:lang=ja') == IPAGothic ]] ||
   fail "IPAGothic is not installed (Debian package fonts-ipafont-gothic)"
@@ -33,8 +31,7 @@ loaded_fonts() {  # PID: the font files mapped into its memory
 # program's class.
 open_menu() {  # WINDOW
   local _
-  xdo windowfocus --sync "$1"
-  xdo key --window "$1" alt+f
+  press "$1" alt+f
   for _ in $(seq 50); do
     xdo search --all --onlyvisible --classname '^saihan$' 2>/dev/null | grep -qvx "$1" && return 0
     sleep 0.1
@@ -53,7 +50,7 @@ wid=$(window_of 彩判 "$gpid") || fail "no main window"
 # Each window's text is laid out, and so its fonts loaded, by the time the
 # next one opens: the menu's items are drawn, then HighScore's table.
 open_menu "$wid"
-xdo key --window "$wid" Down Return
+xdo key Down Return || fail "xdotool could not press Down Return"
 list=$(window_of HighScore "$gpid") || fail "HighScore did not open"
 import -window "$wid" "$artefacts/ui-font-main.png"
 import -window "$list" "$artefacts/ui-font-highscore.png"
@@ -63,13 +60,13 @@ loaded=$(loaded_fonts "$gpid")
 [[ $loaded == "$ipa_gothic" ]] ||
   fail "the windows draw in other fonts than IPAGothic ($ipa_gothic) alone; loaded:"$'\n'"$loaded"
 
-xdo key --window "$list" space
+press "$list" space
 for _ in $(seq 50); do
   xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || break
   sleep 0.1
 done
 ! xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || fail "OK did not close HighScore"
 open_menu "$wid"
-xdo key --window "$wid" x 2>/dev/null || true
+xdo key x || fail "xdotool could not press x"
 ended_within 5 0 || fail "終了(&X) did not end the program cleanly"
 echo "UI font: IPAGothic alone, where the system would give $system_choice"

@@ -10,19 +10,23 @@ program=$1
 artefacts=$2
 mkdir -p "$artefacts"
 source "$(dirname "$0")/lib.sh"
-gpid=
-trap '[[ -n $gpid ]] && kill "$gpid" 2>/dev/null; cleanup' EXIT
 
 start_xvfb 800x600
 outer=:$xvfb_display
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
-printf '[core]\nxwayland=true\n[shell]\npanel-position=none\nbackground-color=0xff404040\n' >"$work/weston.ini"
+# No fades: a window that weston is still fading in or out would be taken
+# for part of the game's window on the screen.
+printf '[core]\nxwayland=true\n[shell]\npanel-position=none\nbackground-color=0xff404040\nstartup-animation=none\nclose-animation=none\n' >"$work/weston.ini"
 DISPLAY=$outer weston --backend=x11-backend.so --socket=saihan-test --width=480 --height=360 \
   --config="$work/weston.ini" --log="$work/weston.log" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
+weston=$!
+pids+=("$weston")
+# Up to 30 s, as for any program on a loaded machine, and no longer than
+# weston runs.
+for _ in $(seq 300); do
   grep -q 'xserver listening on display' "$work/weston.log" 2>/dev/null && break
+  kill -0 "$weston" 2>/dev/null || break
   sleep 0.1
 done
 xwayland=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
@@ -49,6 +53,24 @@ frame_on_screen() {
     -colorspace gray -threshold 85% -trim -format '%X %Y %w\n' info: | tr -d +
 }
 
+# Weston shows a window once its client has drawn it, and a client may
+# draw its first frame at another size. Waits, while the game runs and up to
+# about 30 s as for any start on a loaded machine, for a frame MIN to MAX
+# pixels wide that stands still between two looks; sets left, top and width
+# to it (to the last one seen if none).
+wait_for_frame() {  # MIN_WIDTH MAX_WIDTH
+  local _ last=
+  for _ in $(seq 30); do
+    read -r left top width < <(frame_on_screen)
+    if [[ -n $width ]] && ((width >= $1 && width <= $2)); then
+      [[ "$left $top $width" == "$last" ]] && return 0
+      last="$left $top $width"
+    fi
+    kill -0 "$gpid" 2>/dev/null || return 1
+  done
+  return 1
+}
+
 game=$work/game
 mkdir "$game"
 cp "$program" "$game/saihan"
@@ -57,9 +79,7 @@ cp "$program" "$game/saihan"
 gpid=$!
 wid=$(DISPLAY=$xwayland window_of 彩判 "$gpid") || fail "the game showed no window through XWayland"
 DISPLAY=$xwayland check_frame "$wid" "the main window under weston" 8 16
-sleep 1
-read -r left top width < <(frame_on_screen)
-[[ -n $width ]] || fail "cannot find the game's window on weston's screen"
+wait_for_frame "$CLIENT_WIDTH" 480 || fail "cannot find the game's window on weston's screen (last seen ${width:-nothing} wide)"
 title=$((top + 13))
 
 click $((left + width / 2)) $((top + 100))
@@ -109,11 +129,8 @@ done
 # protocol error that ends the program.
 (cd "$game" && exec env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=saihan-test ./saihan 2>"$work/native.log") &
 gpid=$!
-sleep 2
-read -r left top width < <(frame_on_screen)
-[[ -n $width ]] || fail "cannot find the native window on weston's screen"
 framed=$((CLIENT_WIDTH + 6)) # Qt's own title bar draws a side of 3 pixels
-[[ $width -eq $framed ]] || fail "the native window is $width pixels wide, not $framed"
+wait_for_frame "$framed" "$framed" || fail "the native window did not show $framed pixels wide (last look: ${width:-nothing})"
 click $((left + width / 2)) $((top + 100))
 DISPLAY=$outer xdo key alt+f
 sleep 0.4
@@ -121,11 +138,16 @@ DISPLAY=$outer xdo key s
 sleep 2
 click $((left + width - 40)) $((top + 15))
 sleep 3
+# Then the window takes its own size back, as soon as the machine lets it.
+for _ in $(seq 30); do
+  read -r _ _ width < <(frame_on_screen)
+  [[ $width -eq $framed ]] && break
+  kill -0 "$gpid" 2>/dev/null || break
+done
 DISPLAY=$outer import -window root "$artefacts/wayland-native-after-maximize.png"
 kill -0 "$gpid" 2>/dev/null || fail "the maximize button ended the native program: $(cat "$work/native.log")"
-read -r _ _ width < <(frame_on_screen)
 [[ $width -eq $framed ]] || fail "after the maximize button the native window is $width pixels wide, not $framed"
-kill "$gpid"
+kill "$gpid" 2>/dev/null || true
 wait "$gpid" 2>/dev/null || true
 gpid=
 echo "wayland: passed"

@@ -25,13 +25,16 @@ if [[ -z ${DISPLAY:-} ]]; then
   start_xvfb 1024x768
   export DISPLAY=:$xvfb_display
 fi
-export LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=C.UTF-8
+# Wine as the Windows process itself, so that its pid is the game's; its
+# errors go into the game's log.
+wine=("$(dirname "$0")/../../scripts/wine-run" --exec)
 
 old_table=$work/old-table
 printf ' 9 hnyeee\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n' >"$old_table"
 
 # Started once: each close is then posted the moment it is asked for.
-coproc game_window { exec wine "$game_window_exe" 2>>"$work/game_window.log"; }
+coproc game_window { exec "${wine[@]}" "$game_window_exe" 2>>"$work/game_window.log"; }
 window_helper_pid=$game_window_PID
 
 ask() {  # CASE COMMAND: prints the reply of game_window.exe about CASE's main window
@@ -98,7 +101,7 @@ start_in() {  # CASE
     cp "$old_table" "$folder/score.dat"
   fi
   folder_of[$1]=$folder
-  wine "$folder/saihan.exe" >>"$work/game.log" 2>&1 </dev/null &
+  "${wine[@]}" "$folder/saihan.exe" >>"$work/game.log" 2>&1 </dev/null &
   game_of[$1]=$!
   for _ in $(seq 300); do
     for title in 彩判 エラー; do

@@ -8,8 +8,6 @@ program=$1
 artefacts=$2
 mkdir -p "$artefacts"
 source "$(dirname "$0")/../e2e/lib.sh"
-gpid=
-trap '[[ -n $gpid ]] && kill "$gpid" 2>/dev/null; cleanup' EXIT
 
 # On the display of the prefix's desktop, which test.sh starts before
 # anything else of wine; or a private one when there is none.
@@ -17,10 +15,13 @@ if [[ -z ${DISPLAY:-} ]]; then
   start_xvfb 640x480
   export DISPLAY=:$xvfb_display
 fi
-export LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=C.UTF-8
+# Wine as the game itself, so that gpid is the Windows process; its errors
+# go into the game's log.
+wine=("$(dirname "$0")/../../scripts/wine-run" --exec)
 
 start_game() {  # FOLDER
-  wine "$1/saihan.exe" >>"$work/game.log" 2>&1 </dev/null &
+  "${wine[@]}" "$1/saihan.exe" >>"$work/game.log" 2>&1 </dev/null &
   gpid=$!
 }
 
@@ -62,13 +63,14 @@ client_origin "$wid"
 # when it reaches the folder by another name.
 ln -s "$game" "$work/other-name"
 for folder in "$game" "$work/other-name"; do
-  wine "$folder/saihan.exe" >>"$work/game.log" 2>&1 </dev/null &
+  "${wine[@]}" "$folder/saihan.exe" >>"$work/game.log" 2>&1 </dev/null &
   second=$!
   box=$(window_of エラー "$second") || fail "no エラー box for a second copy in the same folder, as $folder"
   import -window "$box" "$artefacts/win32-second-copy.png"
   press_closing "$box" Return
   status=0
   wait "$second" || status=$?
+  second=
   [[ $status -eq 1 ]] || fail "the refused second copy as $folder ended with status $status, not 1"
 done
 sleep 0.5
@@ -164,9 +166,9 @@ ended_within 10 1 || fail "no failure status after the error box"
 # With the system at 144 dpi the client area is the design's twips at that
 # scale, 281 × 257, inside the same frame. (This wine treats every program as
 # DPI aware; the manifest that says so to Windows is checked by package.sh.)
-restore_dpi() { wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true; }
-trap '[[ -n $gpid ]] && kill "$gpid" 2>/dev/null; restore_dpi; cleanup' EXIT
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+restore_dpi() { "${wine[@]}" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true; }
+trap 'restore_dpi; cleanup' EXIT
+"${wine[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 start_game "$game"
 wid=$(window_of 彩判 "$gpid") || fail "no main window at 144 dpi"
 sleep 0.5

@@ -38,7 +38,7 @@ talker_in=
 talker_out=
 start_talker() {  # NAME EXE FOLDER ROUND
   mkfifo "$work/$1.in" "$work/$1.out"
-  "$runner" "$2" --talk "$3" "$4" <"$work/$1.in" >"$work/$1.out" 2>"$work/$1.err" &
+  "$runner" --exec "$2" --talk "$3" "$4" <"$work/$1.in" >"$work/$1.out" 2>"$work/$1.err" &
   pids+=($!)
   exec {talker_in}>"$work/$1.in" {talker_out}<"$work/$1.out"
   read -r -t 60 said <&"$talker_out" || fail "$1: no first line from the save loop"
@@ -103,7 +103,7 @@ echo "at the root of drive $letter: loaded and saved"
 # another folder, whose table stays as it was.
 mkdir "$work/game"
 table_of 1 >"$work/game/score.dat"
-start_talker renamed "$loop" "$(winepath -w "$work/game")" 400
+start_talker renamed "$loop" "$("$runner" winepath -w "$work/game")" 400
 [[ $said == loaded ]] || fail "the renamed folder's game did not load: $said"
 mv "$work/game" "$work/game-moved"
 mkdir "$work/game"

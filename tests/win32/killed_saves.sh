@@ -12,16 +12,16 @@ way=${3:-renamed}
 runner=$(dirname "$0")/../../scripts/wine-run
 work=$(mktemp -d)
 pid=
-trap '[[ -n $pid ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'if [[ -n $pid ]]; then kill -KILL "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 cp "$loop" "$work/save_loop.exe"
-folder=$(winepath -w "$work")
+folder=$("$runner" winepath -w "$work")
 
 # The same check as the Linux killed saves': one whole table of one round.
 check=--check
 [[ $way == in-place ]] && check=--check-head
 whole_table() {  # FILE
-  "$runner" "$work/save_loop.exe" "$check" "$(winepath -w "$1")" >/dev/null 2>&1
+  "$runner" "$work/save_loop.exe" "$check" "$("$runner" winepath -w "$1")" >/dev/null
 }
 if [[ $way == in-place ]]; then
   "$runner" "$work/save_loop.exe" "$folder" 1000 1 >"$work/log" 2>&1 || fail "the first save failed: $(cat "$work/log")"
@@ -32,7 +32,7 @@ RANDOM=20261220
 strays=0
 for kill in $(seq "$kills"); do
   # Wine becomes the Windows process itself, so this is the one to kill.
-  "$runner" "$work/save_loop.exe" "$folder" $((kill * 100000)) 2>"$work/log" &
+  "$runner" --exec "$work/save_loop.exe" "$folder" $((kill * 100000)) 2>"$work/log" &
   pid=$!
   sleep "0.$((300 + RANDOM % 700))"
   kill -0 "$pid" 2>/dev/null || fail "kill $kill: the save loop was not running: $(cat "$work/log")"

@@ -8,8 +8,9 @@ set -euo pipefail
 loop=$1
 cases=$2
 [[ $(id -u) -eq 0 ]] || { echo "needs root, to run wine as another user"; exit 77; }
+runner=$(dirname "$0")/../../scripts/wine-run
 work=$(mktemp -d)
-trap 'as_player wineserver -k 2>/dev/null; as_player wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
+trap 'as_player wineserver -k 2>/dev/null || true; as_player wineserver -w 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 chmod 755 "$work"
 home=$work/home
@@ -17,10 +18,11 @@ install -m 644 "$loop" "$work/save_loop.exe"
 install -m 644 "$cases" "$work/score_file_test.exe"
 
 # The player's own home, temporary and runtime folders: the suite's are root's.
+# Wine's addresses fixed, as scripts/wine-run says why.
 as_player() {
   setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env HOME="$home" TMPDIR="$home/tmp" XDG_RUNTIME_DIR="$home/run" WINEPREFIX="$home/prefix" WINEDEBUG=-all \
-    WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8 "$@"
+    WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8 setarch -R "$@"
 }
 mkdir -p "$home/tmp" "$home/run"
 chmod 700 "$home/run"
@@ -41,7 +43,7 @@ check() {
   chown -R nobody:nogroup "$folder"
   chmod "$3" "$folder/score.dat"
   chmod "$2" "$folder"
-  as_player wine "$work/save_loop.exe" "$(winepath -w "$folder")" 100 1 >"$work/$1.log" 2>&1 </dev/null || status=$?
+  as_player wine "$work/save_loop.exe" "$("$runner" winepath -w "$folder")" 100 1 >"$work/$1.log" 2>&1 </dev/null || status=$?
   chmod 755 "$folder"
   case $4 in
     saved) expected=$(table_of 100; echo x); [[ $status -eq 0 ]] || fail "$1: the save failed: $(cat "$work/$1.log")" ;;
@@ -65,12 +67,12 @@ chown -R nobody:nogroup "$closed"
 chmod 555 "$closed"
 mkfifo "$work/first.in" "$work/first.out"
 chmod 666 "$work/first.in" "$work/first.out"
-as_player wine "$work/save_loop.exe" --talk "$(winepath -w "$closed")" 100 <"$work/first.in" >"$work/first.out" 2>"$work/first.err" &
+as_player wine "$work/save_loop.exe" --talk "$("$runner" winepath -w "$closed")" 100 <"$work/first.in" >"$work/first.out" 2>"$work/first.err" &
 first=$!
 exec {first_in}>"$work/first.in" {first_out}<"$work/first.out"
 read -r -t 60 said <&"$first_out" || fail "second-copy: the first copy said nothing: $(cat "$work/first.err")"
 [[ ${said%$'\r'} == loaded ]] || fail "second-copy: the first copy did not load: $said"
-second=$(as_player wine "$work/save_loop.exe" --talk "$(winepath -w "$closed")" 200 </dev/null 2>&1 | tr -d '\r') || true
+second=$(as_player wine "$work/save_loop.exe" --talk "$("$runner" winepath -w "$closed")" 200 </dev/null 2>&1 | tr -d '\r') || true
 [[ $second == "error:このフォルダーの彩判はすでに起動しています。"* ]] || fail "second-copy: not refused: $second"
 echo save >&"$first_in"
 read -r -t 60 said <&"$first_out" || fail "second-copy: the first copy did not answer the save"
