@@ -31,15 +31,28 @@ StorageError win32Error(unsigned long code)
     return {systemText(code)};
 }
 
+UniqueHandle openToLookAt(const std::wstring& path)
+{
+    return adopt(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+StorageResult<FileIdentity> identityOf(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(file, &information))
+        return win32Error(::GetLastError());
+    return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow,
+                        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+}
+
 StorageResult<std::wstring> finalPath(const std::wstring& path)
 {
     // Every file that is there is asked, not only a reparse point: wine shows
     // a Unix link as a plain file, and resolves it here.
     if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return path;
-    const UniqueHandle file =
-        adopt(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const UniqueHandle file = openToLookAt(path);
     if (!file)
         return win32Error(::GetLastError());
     std::wstring target(MAX_PATH, L'\0');
@@ -58,13 +71,10 @@ StorageResult<std::wstring> finalPath(const std::wstring& path)
 
 StorageResult<FileIdentity> identityOf(const std::wstring& path)
 {
-    const UniqueHandle handle =
-        adopt(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!handle || !::GetFileInformationByHandle(handle.get(), &information))
+    const UniqueHandle file = openToLookAt(path);
+    if (!file)
         return win32Error(::GetLastError());
-    return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+    return identityOf(file.get());
 }
 
 } // namespace saihan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scores/score_storage.h"
+#include "storage/win32/unique_handle.h"
 
 #include <string>
 #include <string_view>
@@ -19,15 +20,20 @@ std::wstring inFolder(const std::wstring& folder, std::wstring_view name);
 // replaced. A missing file is named by `path` itself.
 StorageResult<std::wstring> finalPath(const std::wstring& path);
 
+// A file or folder opened only to be looked at, shared with every other use.
+UniqueHandle openToLookAt(const std::wstring& path);
+
 // What a file or folder is, whatever path reaches it: another drive letter, a
 // short name, a junction or a share.
 struct FileIdentity {
     unsigned long volume = 0;
     unsigned long indexHigh = 0;
     unsigned long indexLow = 0;
+    bool folder = false;
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+StorageResult<FileIdentity> identityOf(HANDLE file);
 StorageResult<FileIdentity> identityOf(const std::wstring& path);
 
 StorageError win32Error(unsigned long code);

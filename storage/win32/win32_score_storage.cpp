@@ -36,22 +36,20 @@ StorageResult<std::wstring> Win32ScoreStorage::folder()
     const std::wstring wide = widen(*path);
     // Held so that it cannot go while the program runs; a rename is still
     // allowed, and is caught at each save.
-    UniqueHandle held =
-        adopt(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION information{};
+    UniqueHandle held = openToLookAt(wide);
     if (!held) {
         // A missing folder is a path not found, as Windows says of a file in it.
         const DWORD error = ::GetLastError();
         return win32Error(error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error);
     }
-    if (!::GetFileInformationByHandle(held.get(), &information))
-        return win32Error(::GetLastError());
-    if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    const auto identity = identityOf(held.get());
+    if (!identity)
+        return StorageError{identity.error()};
+    if (!identity->folder)
         return win32Error(ERROR_PATH_NOT_FOUND);
     path_ = wide;
     held_ = std::move(held);
-    identity_ = {information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+    identity_ = *identity;
     return path_;
 }
 

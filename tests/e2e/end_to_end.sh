@@ -62,11 +62,7 @@ check_frame "$list" "the HighScore window" 0 24
 sleep 0.3
 import -window "$list" "$artefacts/highscore.png"
 press "$list" space
-for _ in $(seq 50); do
-  xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-! xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || fail "OK did not close HighScore"
+window_gone HighScore "$gpid" || fail "OK did not close HighScore"
 
 choose_from_menu "$wid" s
 sleep 3

@@ -102,6 +102,16 @@ window_of() {  # TITLE PID: the visible window of PID titled exactly TITLE
   return 1
 }
 
+# Whether PID's visible window titled exactly TITLE has gone, within 5 s.
+window_gone() {  # TITLE PID
+  local _
+  for _ in $(seq 50); do
+    xdo search --all --onlyvisible --pid "$2" --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # The colour of the word's ink in WINDOW, whose client area starts at LEFT
 # TOP: 1 blue, 2 yellow, 3 red, or nothing.
 ink_of() {  # WINDOW LEFT TOP

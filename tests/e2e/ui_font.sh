@@ -61,11 +61,7 @@ loaded=$(loaded_fonts "$gpid")
   fail "the windows draw in other fonts than IPAGothic ($ipa_gothic) alone; loaded:"$'\n'"$loaded"
 
 press "$list" space
-for _ in $(seq 50); do
-  xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-! xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || fail "OK did not close HighScore"
+window_gone HighScore "$gpid" || fail "OK did not close HighScore"
 open_menu "$wid"
 xdo key x || fail "xdotool could not press x"
 ended_within 5 0 || fail "終了(&X) did not end the program cleanly"

@@ -11,31 +11,24 @@ set -euo pipefail
 program=$1
 game_window_exe=$2
 source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "$0")/lib.sh"
 declare -A game_of window_of_case folder_of
-window_helper_pid=
+# Ends the games still running, each unset from game_of once waited for,
+# then the rest.
 end_all() {
   local pid
-  for pid in "${game_of[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [[ -z $window_helper_pid ]] || kill "$window_helper_pid" 2>/dev/null || true
+  for pid in "${game_of[@]}"; do end_process "$pid"; done
   cleanup
 }
 trap end_all EXIT
-
-if [[ -z ${DISPLAY:-} ]]; then
-  start_xvfb 1024x768
-  export DISPLAY=:$xvfb_display
-fi
-export LC_ALL=C.UTF-8
-# Wine as the Windows process itself, so that its pid is the game's; its
-# errors go into the game's log.
-wine=("$(dirname "$0")/../../scripts/wine-run" --exec)
+use_wine_display 1024x768
 
 old_table=$work/old-table
 printf ' 9 hnyeee\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n' >"$old_table"
 
 # Started once: each close is then posted the moment it is asked for.
 coproc game_window { exec "${wine[@]}" "$game_window_exe" 2>>"$work/game_window.log"; }
-window_helper_pid=$game_window_PID
+pids+=("$game_window_PID")
 
 ask() {  # CASE COMMAND: prints the reply of game_window.exe about CASE's main window
   local reply
@@ -64,21 +57,6 @@ activate() {  # CASE
     sleep 0.1
   done
   fail "$1: its main window did not become active"
-}
-
-# Real key presses to the window given the focus.
-press() {  # WINDOW KEYS...
-  xdo windowfocus --sync "$1" 2>/dev/null || true
-  xdo key --delay 150 "${@:2}"
-}
-# Keys that close their window: the release then finds no window.
-press_closing() { press "$@" 2>/dev/null || true; }
-
-# The client area's top left within the window that wine draws whole.
-client_origin() {  # WINDOW: sets left, top
-  eval "$(xdo getwindowgeometry --shell "$1")"
-  left=$(((WIDTH - CLIENT_WIDTH) / 2))
-  top=$((HEIGHT - CLIENT_HEIGHT - left))
 }
 
 # Whether the word shows a countdown digit: black, where a question's word

@@ -8,45 +8,18 @@ program=$1
 artefacts=$2
 mkdir -p "$artefacts"
 source "$(dirname "$0")/../e2e/lib.sh"
-
-# On the display of the prefix's desktop, which test.sh starts before
-# anything else of wine; or a private one when there is none.
-if [[ -z ${DISPLAY:-} ]]; then
-  start_xvfb 640x480
-  export DISPLAY=:$xvfb_display
-fi
-export LC_ALL=C.UTF-8
-# Wine as the game itself, so that gpid is the Windows process; its errors
-# go into the game's log.
-wine=("$(dirname "$0")/../../scripts/wine-run" --exec)
+source "$(dirname "$0")/lib.sh"
+use_wine_display 640x480
 
 start_game() {  # FOLDER
   "${wine[@]}" "$1/saihan.exe" >>"$work/game.log" 2>&1 </dev/null &
   gpid=$!
 }
 
-# The client area's top left within the window that wine draws whole.
-client_origin() {  # WINDOW: sets left, top
-  eval "$(xdo getwindowgeometry --shell "$1")"
-  left=$(((WIDTH - CLIENT_WIDTH) / 2))
-  top=$((HEIGHT - CLIENT_HEIGHT - left))
-}
-
 colours_in() {  # WINDOW X Y WIDTH HEIGHT: the region's distinct colours
   import -window "$1" -crop "$4x$5+$2+$3" +repage "$work/region.png"
   convert "$work/region.png" -unique-colors txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | sort -u
 }
-
-# Real key presses to the window given the focus. Keys sent to a window
-# instead reach wine as synthetic events: an Alt+F4 sent so to HighScore
-# reached the main window as well.
-press() {  # WINDOW KEYS...
-  xdo windowfocus --sync "$1" 2>/dev/null || true
-  xdo key --delay 150 "${@:2}"
-}
-
-# Keys that close their window: the release then finds no window.
-press_closing() { press "$@" 2>/dev/null || true; }
 
 windows_of_game() { xdo search --all --onlyvisible --pid "$gpid" 2>/dev/null | wc -l; }
 
@@ -123,20 +96,12 @@ press "$list" Escape
 sleep 0.5
 xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || fail "Escape closed HighScore"
 press_closing "$list" alt+F4
-for _ in $(seq 30); do
-  xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-! xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || fail "Alt+F4 did not close HighScore"
+window_gone HighScore "$gpid" || fail "Alt+F4 did not close HighScore"
 # Once more, closed by OK, which has the keyboard.
 press "$wid" alt+f Down Return
 list=$(window_of HighScore "$gpid") || fail "HighScore did not open a second time"
 press_closing "$list" space
-for _ in $(seq 30); do
-  xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-! xdo search --all --onlyvisible --pid "$gpid" --name '^HighScore$' >/dev/null 2>&1 || fail "OK did not close HighScore"
+window_gone HighScore "$gpid" || fail "OK did not close HighScore"
 
 # 終了(&X) inside the countdown's wait ends the program at once, and the
 # abandoned game leaves the table as the last game saved it.
