@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palette/palette.h"
+#include "toolkit/palette.h"
 
 #include <cstdint>
 #include <string_view>

@@ -6,6 +6,7 @@
 #include "scores/score_file.h"
 #include "scores/score_table.h"
 #include "system/system_calls.h"
+#include "toolkit/form_design.h"
 #include "toolkit/toolkit.h"
 
 #include <cmath>
@@ -16,14 +17,11 @@ namespace saihan {
 
 namespace {
 
-constexpr int kTickMs = 1000;
 constexpr std::uint8_t kGameTicks = 30;
 constexpr std::uint8_t kBarStart = 5;
 constexpr int kCountdownFrom = 3;
 constexpr std::int16_t kCountdownStepMs = 1000;
 constexpr int kWordPoints = 72;
-
-constexpr std::string_view kButtonCaptions[kColourCount] = {"青", "黄", "赤"};
 
 } // namespace
 
@@ -52,10 +50,10 @@ void Game::Ini()
     for (int i = 0; i < kColourCount; ++i)
         toolkit_.setButtonVisible(i, false);
     for (int i = 0; i < kColourCount; ++i)
-        toolkit_.setButtonCaption(i, kButtonCaptions[i]);
-    toolkit_.setTimerInterval(Timer::Timer1, kTickMs);
+        toolkit_.setButtonCaption(i, colourWord(i + 1));
+    toolkit_.setTimerInterval(Timer::Timer1, design::main_form::kTimerMs);
     toolkit_.setTimerEnabled(Timer::Timer1, false);
-    toolkit_.setTimerInterval(Timer::Timer2, kTickMs);
+    toolkit_.setTimerInterval(Timer::Timer2, design::main_form::kTimerMs);
     toolkit_.setTimerEnabled(Timer::Timer2, false);
     toolkit_.setBarVisible(false);
     toolkit_.setBarValue(static_cast<float>(record_.BarStart));
@@ -63,7 +61,7 @@ void Game::Ini()
     toolkit_.setFontSize(Label::Label1, kWordPoints);
     toolkit_.setForeColor(Label::Label1, paletteColour(PaletteEntry::Black));
     toolkit_.setCaption(Label::Label2, "0");
-    toolkit_.setCaption(Label::Label3, "30");
+    toolkit_.setCaption(Label::Label3, std::to_string(kGameTicks));
     toolkit_.setMenuEnabled(MenuItem::mnuFileH, true);
 }
 

@@ -96,12 +96,12 @@ StorageResult<ScoreTable> Load(ScoreStorage& storage, const std::function<void()
     // the first one saved in between.
     const auto claim = storage.claimFolder(kScoreFileName);
     if (!claim)
-        return StorageError{claim.error()};
+        return claim.failure();
     if (*claim == FolderClaim::HeldByAnother)
         return StorageError{std::string(kFolderInUse)};
     const auto bytes = storage.read(kScoreFileName, kScoreFileReadLimit);
     if (!bytes)
-        return StorageError{bytes.error()};
+        return bytes.failure();
     return parseScoreFile(*bytes, letEventsRun);
 }
 
@@ -111,7 +111,7 @@ StorageResult<> Save(const ScoreTable& table, ScoreStorage& storage, const std::
     // the save leaves either the old table or the new one.
     auto writer = storage.replace(kScoreFileName);
     if (!writer)
-        return StorageError{writer.error()};
+        return writer.failure();
     for (std::size_t n = 0; n < ScoreTable::kRanked; ++n) {
         (*writer)->write(scoreLine(table.HighScores(n), table.HighPass(n)));
         letEventsRun();

@@ -32,6 +32,9 @@ public:
     T* operator->() { return &std::get<0>(state_); }
     const T* operator->() const { return &std::get<0>(state_); }
     const std::string& error() const { return std::get<1>(state_).text; }
+    // Why there is none, to give back as another call's result in one step:
+    // `return opened.failure();`
+    const StorageError& failure() const { return std::get<1>(state_); }
 
 private:
     std::variant<T, StorageError> state_;

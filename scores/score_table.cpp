@@ -1,7 +1,6 @@
 #include "scores/score_table.h"
 
 #include "scores/pass_code.h"
-#include "toolkit/form_design.h"
 
 namespace saihan {
 
@@ -21,16 +20,6 @@ void HighScoreChange(ScoreTable& table, std::int32_t score, RandomSource& random
         }
         letEventsRun();
     }
-}
-
-static_assert(design::high_score_form::kRows == ScoreTable::kRanked, "one row for every ranked slot");
-
-std::array<std::string, ScoreTable::kRanked> highScoreRows(const ScoreTable& table)
-{
-    std::array<std::string, ScoreTable::kRanked> rows;
-    for (std::size_t n = 0; n < rows.size(); ++n)
-        rows[n] = std::to_string(table.HighScores(n)) + std::string(design::high_score_form::kPointsSuffix);
-    return rows;
 }
 
 } // namespace saihan

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 namespace saihan {
@@ -22,6 +23,9 @@ struct ScoreTable {
     std::string& HighPass(std::size_t n) { return passes.at(n); }
     const std::string& HighPass(std::size_t n) const { return passes.at(n); }
 
+    // Slots 0 to 4, best first: what is ranked, saved and shown.
+    std::span<const std::int32_t, kRanked> rankedScores() const { return std::span(scores).first<kRanked>(); }
+
     friend bool operator==(const ScoreTable&, const ScoreTable&) = default;
 
     std::array<std::int32_t, kSlots> scores{};
@@ -32,9 +36,5 @@ struct ScoreTable {
 // fresh pass code for every slot it enters; lets events run after each step.
 void HighScoreChange(ScoreTable& table, std::int32_t score, RandomSource& random,
                      const std::function<void()>& letEventsRun);
-
-// What the high-score window lists, best first: slots 0 to 4, each score's
-// decimal text followed by " 点".
-std::array<std::string, ScoreTable::kRanked> highScoreRows(const ScoreTable& table);
 
 } // namespace saihan

@@ -17,11 +17,11 @@ StorageResult<> writeInPlace(SiteFile& file, std::string_view bytes)
 {
     const auto oldSize = file.size();
     if (!oldSize)
-        return StorageError{oldSize.error()};
+        return oldSize.failure();
     const std::size_t keep = std::max(bytes.size(), kScoreFileReadLimit);
     const auto kept = file.readHead(static_cast<std::size_t>(std::min<std::uint64_t>(*oldSize, keep)));
     if (!kept)
-        return StorageError{kept.error()};
+        return kept.failure();
     // The new head is on the disk before the old tail is cut, so that the
     // table reads whole at every moment.
     StorageResult<> written = file.writeAt(0, bytes);
@@ -93,7 +93,7 @@ StorageResult<std::unique_ptr<ScoreFileWriter>> replaceScoreFile(std::unique_ptr
 {
     auto opened = site->openOld();
     if (!opened)
-        return StorageError{opened.error()};
+        return opened.failure();
     const std::optional<OldFile> old = *opened;
     const auto overTheOld = [&](const StorageError& refusal) -> StorageResult<std::unique_ptr<ScoreFileWriter>> {
         if (!old)

@@ -220,7 +220,7 @@ TEST_P(SavePolicyTest, SavesTheNewTableOrLeavesTheOldOneByteForByte)
     {
         auto writer = replaceScoreFile(std::make_unique<FaultySite>(siteIn(folder.path()), c.fault));
         if (!writer) {
-            result = StorageError{writer.error()};
+            result = writer.failure();
         } else {
             (*writer)->write(kNew);
             result = (*writer)->commit();

@@ -35,19 +35,19 @@ namespace fs = std::filesystem;
 #ifdef _WIN32
 std::string noSuchFile()
 {
-    return systemText(2);
-} // ERROR_FILE_NOT_FOUND
+    return systemText(ERROR_FILE_NOT_FOUND);
+}
 std::string noSuchFolder()
 {
-    return systemText(3);
-} // ERROR_PATH_NOT_FOUND
+    return systemText(ERROR_PATH_NOT_FOUND);
+}
 std::string isAFolder()
 {
-    return systemText(5);
-} // ERROR_ACCESS_DENIED
+    return systemText(ERROR_ACCESS_DENIED);
+}
 std::string notAFolder()
 {
-    return systemText(3);
+    return systemText(ERROR_PATH_NOT_FOUND);
 }
 #else
 std::string noSuchFile()
@@ -562,5 +562,20 @@ TEST_P(SaveFailureTest, SaysWhyAndKeepsWhatWasThere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveFailureTest, ::testing::ValuesIn(kUnwritable), caseName);
+
+#ifdef _WIN32
+// Wine answers "E:" and "E:\" alike from outside, so the rule is held here.
+TEST(ProgramFolder, IsTheProgramsFolderAndADrivesRootKeepsItsBackslash)
+{
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"E:\\saihan.exe", L"E:\\"},
+        {L"C:\\Games\\saihan\\saihan.exe", L"C:\\Games\\saihan"},
+        {L"\\\\server\\share\\saihan.exe", L"\\\\server\\share"},
+        {L"E:\\Games\\saihan.exe", L"E:\\Games"},
+    };
+    for (const auto& [program, folder] : cases)
+        EXPECT_EQ(programFolderOf(program), folder) << narrow(program);
+}
+#endif
 
 } // namespace saihan::test

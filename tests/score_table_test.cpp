@@ -3,6 +3,7 @@
 #include "scores/pass_code.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
+#include "toolkit/form_design.h"
 
 #include "support/case_name.h"
 
@@ -137,7 +138,7 @@ TEST_P(HighScoreRowsTest, ListSlotsZeroToFourAsPoints)
         table.HighPass(n) = "abcdef";
     }
     table.HighScores(5) = 424242; // the spare slot is never shown
-    const auto rows = highScoreRows(table);
+    const auto rows = design::high_score_form::scoreRows(table.rankedScores());
     for (std::size_t n = 0; n < 5; ++n)
         EXPECT_EQ(rows[n], GetParam().rows[n]) << "row " << n;
 }

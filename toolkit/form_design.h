@@ -3,6 +3,9 @@
 #include "toolkit/toolkit.h"
 
 #include <array>
+#include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 // The two windows as designed, shared by both front-ends: places in twips
@@ -84,6 +87,22 @@ inline constexpr LabelDesign Label1{{240, 240, 105, 180}, "1", Alignment::Centre
 inline constexpr LabelDesign Scorelabel{{480, 240, 1215, 255}, "", Alignment::Right, false, true};
 inline constexpr ButtonDesign OKButton{{480, 2160, 975, 375}, "OK", false, false};
 inline constexpr std::string_view kPointsSuffix = " 点"; // after a score's decimal text
+
+// A control of row `n`, from its place in row 0.
+constexpr Box row(Box box, std::size_t n)
+{
+    return box.below(static_cast<int>(n) * kRowStep);
+}
+
+// What Scorelabel(0) to Scorelabel(4) show, best first: each score's decimal
+// text, then " 点".
+inline std::array<std::string, kRows> scoreRows(std::span<const std::int32_t, kRows> scores)
+{
+    std::array<std::string, kRows> rows;
+    for (std::size_t n = 0; n < rows.size(); ++n)
+        rows[n] = std::to_string(scores[n]) + std::string(kPointsSuffix);
+    return rows;
+}
 } // namespace high_score_form
 
 // Every place is a whole number of pixels at 96 dpi.

@@ -1,16 +1,26 @@
 #pragma once
 
-#include "palette/palette.h"
+#include "toolkit/palette.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace saihan {
 
-// The main window's controls that game play drives.
-enum class Label : std::uint8_t { Label1, Label2, Label3 };
-enum class Timer : std::uint8_t { Timer1, Timer2 };
-enum class MenuItem : std::uint8_t { mnuFileS, mnuFileH };
+// The main window's controls that game play drives, by their design names.
+enum class Label : std::uint8_t {
+    Label1, // the big word, and the countdown's digits
+    Label2, // the score
+    Label3, // the seconds left
+};
+enum class Timer : std::uint8_t {
+    Timer1, // the question's tick: drains the bar, replaces an unanswered question
+    Timer2, // the game clock: counts the seconds left, ends the game
+};
+enum class MenuItem : std::uint8_t {
+    mnuFileS, // ゲーム開始(&S): starts a game
+    mnuFileH, // HighScore: lists the five best scores
+};
 
 // What game play and the score file ask of the window system.
 // Button indices are those of the group Command1, 0 to 2.

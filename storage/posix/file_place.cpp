@@ -33,7 +33,7 @@ StorageResult<FilePlace> followLinks(int folder, std::string_view name)
             return place;
         const auto target = readLinkAt(place.folder.get(), place.name);
         if (!target)
-            return StorageError{target.error()};
+            return target.failure();
         const PathParts parts = splitPath(*target);
         if (parts.name.empty() || parts.name == "." || parts.name == "..")
             return systemError(EISDIR);

@@ -56,7 +56,7 @@ StorageResult<FolderClaim> lockFolder(int folder, std::string_view name, std::ve
 {
     auto lock = openLock(folder, name);
     if (!lock)
-        return StorageError{lock.error()};
+        return lock.failure();
     if (::flock(lock->get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
             return FolderClaim::HeldByAnother;

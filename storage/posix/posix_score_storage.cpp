@@ -33,7 +33,7 @@ StorageResult<int> PosixScoreStorage::folder()
     if (!folder_) {
         auto opened = openFolder();
         if (!opened)
-            return StorageError{opened.error()};
+            return opened.failure();
         folder_ = std::move(*opened);
     }
     return folder_.get();
@@ -43,7 +43,7 @@ StorageResult<FolderClaim> PosixScoreStorage::claimFolder(std::string_view name)
 {
     const auto place = folder();
     if (!place)
-        return StorageError{place.error()};
+        return place.failure();
     return lock_.claim(*place, name);
 }
 
@@ -51,7 +51,7 @@ StorageResult<std::string> PosixScoreStorage::read(std::string_view name, std::s
 {
     const auto place = folder();
     if (!place)
-        return StorageError{place.error()};
+        return place.failure();
     const std::string file(name);
     // Looked at before opening: opening a device or a FIFO can block or act.
     struct stat status {};
@@ -76,10 +76,10 @@ StorageResult<std::unique_ptr<ScoreFileWriter>> PosixScoreStorage::replace(std::
 {
     const auto place = folder();
     if (!place)
-        return StorageError{place.error()};
+        return place.failure();
     auto target = followLinks(*place, name);
     if (!target)
-        return StorageError{target.error()};
+        return target.failure();
     return replaceScoreFile(std::make_unique<PosixSaveSite>(std::move(*target)));
 }
 

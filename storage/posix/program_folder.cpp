@@ -64,7 +64,7 @@ StorageResult<FileDescriptor> openProgramFolder()
     if (!path)
         path = readLinkAt(AT_FDCWD, "/proc/self/exe");
     if (!path)
-        return StorageError{path.error()};
+        return path.failure();
     if (path->empty() || path->front() != '/')
         return systemError(ENOENT);
     const PathParts parts = splitPath(*path);

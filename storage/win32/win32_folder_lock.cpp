@@ -2,7 +2,7 @@
 
 #include "storage/temporary_name.h"
 #include "storage/win32/win32_paths.h"
-#include "win32_text/system_text.h"
+#include "system/win32/system_text.h"
 
 #include <cstdio>
 

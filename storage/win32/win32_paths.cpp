@@ -1,7 +1,7 @@
 #include "storage/win32/win32_paths.h"
 
 #include "storage/win32/unique_handle.h"
-#include "win32_text/system_text.h"
+#include "system/win32/system_text.h"
 
 namespace saihan {
 
@@ -33,8 +33,9 @@ StorageError win32Error(unsigned long code)
 
 UniqueHandle openToLookAt(const std::wstring& path)
 {
-    return adopt(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return adopt(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 StorageResult<FileIdentity> identityOf(HANDLE file)

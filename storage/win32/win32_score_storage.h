@@ -1,11 +1,13 @@
 #pragma once
 
 #include "scores/score_storage.h"
+#include "storage/win32/program_folder.h"
 #include "storage/win32/unique_handle.h"
 #include "storage/win32/win32_folder_lock.h"
 #include "storage/win32/win32_paths.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace saihan {
@@ -20,16 +22,14 @@ public:
 
 protected:
     // The folder to work in: the one that holds the running program.
-    virtual StorageResult<std::string> programFolder();
+    virtual StorageResult<HeldFolder> openFolder();
 
 private:
-    // The folder's path, held open from the first call on; from then on only
-    // while the path still names that folder.
+    // The folder's path, held open from the first call on; every save checks
+    // that the path still names that folder.
     StorageResult<std::wstring> folder();
 
-    std::wstring path_;
-    UniqueHandle held_;
-    FileIdentity identity_;
+    std::optional<HeldFolder> folder_;
     Win32FolderLock lock_;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #ifdef _WIN32
+#include "storage/win32/program_folder.h"
 #include "storage/win32/win32_score_storage.h"
-#include "win32_text/system_text.h"
+#include "system/win32/system_text.h"
 #else
 #include "storage/posix/posix_score_storage.h"
 #include "storage/posix/program_folder.h"
@@ -29,20 +30,19 @@ public:
 
 protected:
 #ifdef _WIN32
-    StorageResult<std::string> programFolder() override
-    {
-        if (folder.empty())
-            return StorageError{"no folder"};
-        return folder;
-    }
+    StorageResult<HeldFolder> openFolder() override
 #else
     StorageResult<FileDescriptor> openFolder() override
+#endif
     {
         if (folder.empty())
             return StorageError{"no folder"};
+#ifdef _WIN32
+        return openFolderAt(widen(folder));
+#else
         return openFolderAt(folder);
-    }
 #endif
+    }
 };
 
 // "claimed", "held by another", "unavailable", or the error's text.

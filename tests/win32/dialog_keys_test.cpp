@@ -5,12 +5,12 @@
 #include "scores/score_table.h"
 #include "support/folder_storage.h"
 #include "support/temp_folder.h"
+#include "system/win32/system_text.h"
 #include "system/win32/win32_system.h"
 #include "ui/win32/high_score_window.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_pump.h"
 #include "ui/win32/win32_toolkit.h"
-#include "win32_text/system_text.h"
 
 #include <gtest/gtest.h>
 

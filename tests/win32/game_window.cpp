@@ -8,7 +8,7 @@
 //   close PATH   prints "posted"
 //   active PATH  prints "active" or "inactive"
 // or "no window" for either.
-#include "win32_text/system_text.h"
+#include "system/win32/system_text.h"
 
 #include <windows.h>
 

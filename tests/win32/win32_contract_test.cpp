@@ -4,12 +4,12 @@
 
 #include "support/case_name.h"
 #include "system/win32/precise_timer_period.h"
+#include "system/win32/system_text.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/labels.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_pump.h"
 #include "ui/win32/win32_toolkit.h"
-#include "win32_text/system_text.h"
 
 #include "shown_pixels.h"
 

@@ -6,6 +6,7 @@
 #include "scores/score_table.h"
 #include "support/folder_storage.h"
 #include "support/temp_folder.h"
+#include "system/win32/system_text.h"
 #include "system/win32/win32_system.h"
 #include "toolkit/form_design.h"
 #include "ui/win32/dpi.h"
@@ -14,7 +15,6 @@
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_pump.h"
 #include "ui/win32/win32_toolkit.h"
-#include "win32_text/system_text.h"
 
 #include <gtest/gtest.h>
 

@@ -12,16 +12,7 @@
 
 namespace saihan {
 
-namespace {
-
 namespace form = design::high_score_form;
-
-design::Box row(design::Box box, std::size_t n)
-{
-    return box.below(static_cast<int>(n) * form::kRowStep);
-}
-
-} // namespace
 
 HighScoreForm::HighScoreForm(const ScoreTable& table)
 {
@@ -32,8 +23,8 @@ HighScoreForm::HighScoreForm(const ScoreTable& table)
     keepFromMaximizing(*this);
 
     for (std::size_t n = 0; n < Label1.size(); ++n) {
-        Label1[n] = createLabel(this, form::Label1, QString::number(n + 1), row(form::Label1.box, n));
-        Scorelabel[n] = createLabel(this, form::Scorelabel, QString(), row(form::Scorelabel.box, n));
+        Label1[n] = createLabel(this, form::Label1, QString::number(n + 1), form::row(form::Label1.box, n));
+        Scorelabel[n] = createLabel(this, form::Scorelabel, QString(), form::row(form::Scorelabel.box, n));
     }
     OKButton = new QPushButton(qtText(form::OKButton.caption), this);
     OKButton->setGeometry(placeAt96Dpi(form::OKButton.box));
@@ -48,7 +39,7 @@ HighScoreForm::HighScoreForm(const ScoreTable& table)
 
 void HighScoreForm::Form_Load(const ScoreTable& table)
 {
-    const auto rows = highScoreRows(table);
+    const auto rows = form::scoreRows(table.rankedScores());
     for (std::size_t n = 0; n < rows.size(); ++n) {
         Scorelabel[n]->setText(qtText(rows[n]));
         fitToCaption(*Scorelabel[n], form::Scorelabel);

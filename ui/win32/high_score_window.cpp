@@ -1,13 +1,13 @@
 #include "ui/win32/high_score_window.h"
 
 #include "scores/score_table.h"
+#include "system/win32/system_text.h"
 #include "toolkit/form_design.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/form_window.h"
 #include "ui/win32/labels.h"
 #include "ui/win32/message_pump.h"
 #include "ui/win32/plain_button.h"
-#include "win32_text/system_text.h"
 
 #include <string>
 
@@ -23,11 +23,6 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 // Neither IDOK nor IDCANCEL: Enter and Escape reach OK as its design says.
 constexpr int kOKButtonId = 100;
-
-design::Box row(design::Box box, std::size_t n)
-{
-    return box.below(static_cast<int>(n) * form::kRowStep);
-}
 
 bool pressesOK(int command)
 {
@@ -91,7 +86,7 @@ void HighScoreForm::showModal(HWND owner)
 
 void HighScoreForm::Form_Load()
 {
-    const auto rows = highScoreRows(table_);
+    const auto rows = form::scoreRows(table_.rankedScores());
     for (std::size_t n = 0; n < rows.size(); ++n)
         ::SetWindowTextW(Scorelabel[n], widen(rows[n]).c_str());
 }
@@ -102,8 +97,8 @@ void HighScoreForm::layOut(UINT dpi)
     for (std::size_t n = 0; n < Label1.size(); ++n) {
         for (HWND label : {Label1[n], Scorelabel[n]})
             ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
-        layOutLabel(Label1[n], form::Label1, row(form::Label1.box, n), dpi);
-        layOutLabel(Scorelabel[n], form::Scorelabel, row(form::Scorelabel.box, n), dpi);
+        layOutLabel(Label1[n], form::Label1, form::row(form::Label1.box, n), dpi);
+        layOutLabel(Scorelabel[n], form::Scorelabel, form::row(form::Scorelabel.box, n), dpi);
     }
     ::SendMessageW(OKButton, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     moveTo(OKButton, form::OKButton.box, dpi);

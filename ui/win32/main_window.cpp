@@ -1,6 +1,7 @@
 #include "ui/win32/main_window.h"
 
 #include "game/game.h"
+#include "system/win32/system_text.h"
 #include "toolkit/form_design.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/form_window.h"
@@ -8,7 +9,6 @@
 #include "ui/win32/labels.h"
 #include "ui/win32/plain_button.h"
 #include "ui/win32/resources.h"
-#include "win32_text/system_text.h"
 
 #include <commctrl.h>
 

@@ -1,10 +1,10 @@
 #include "ui/win32/win32_toolkit.h"
 
+#include "system/win32/system_text.h"
 #include "toolkit/form_design.h"
 #include "ui/win32/labels.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_pump.h"
-#include "win32_text/system_text.h"
 
 #include <commctrl.h>
 

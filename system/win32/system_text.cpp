@@ -1,4 +1,4 @@
-#include "win32_text/system_text.h"
+#include "system/win32/system_text.h"
 
 #include <windows.h>
 
