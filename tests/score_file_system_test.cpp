@@ -206,7 +206,7 @@ public:
         if (pid_ == 0) {
             ::close(release_[1]);
             FolderStorage storage(folder);
-            const std::string claim = claimOf(storage.claimFolder(kScoreFileName));
+            const std::string claim = claimOf(storage.claimTable(kScoreFileName));
             std::ignore = ::write(ready[1], claim.data(), claim.size());
             ::close(ready[1]);
             char ignored;
@@ -304,12 +304,12 @@ TEST_P(FolderLockTest, KeepsASecondCopyOutWhateverTheFolderLetsItsPlayerDo)
     const ChildResult child = inChild(
         [&](std::string& out) {
             FolderStorage first(folder.path().string()), second(folder.path().string());
-            out = claimOf(first.claimFolder(kScoreFileName));
+            out = claimOf(first.claimTable(kScoreFileName));
             // A save may rename a new file over score.dat; the lock stays.
             const auto saved = Save(newTable(), first, [] {});
             if (!saved)
                 out += ", " + saved.error();
-            out += ", " + claimOf(second.claimFolder(kScoreFileName));
+            out += ", " + claimOf(second.claimTable(kScoreFileName));
         },
         true);
     ::chmod(folder.path().c_str(), 0700);
@@ -348,7 +348,7 @@ TEST(StaleTemporaries, AreClearedBesideALinksTargetTooButNeverWhileASaveHoldsThe
     ASSERT_EQ(::flock(held, LOCK_EX), 0) << "as a save in progress holds its file";
 
     FolderStorage storage(folder.path().string());
-    EXPECT_EQ(claimOf(storage.claimFolder(kScoreFileName)), "claimed");
+    EXPECT_EQ(claimOf(storage.claimTable(kScoreFileName)), "claimed");
     ::close(held);
     EXPECT_FALSE(fs::exists(stale)) << "left by a killed save through the link";
     EXPECT_TRUE(fs::exists(saving)) << "another copy's save in progress";
@@ -378,7 +378,7 @@ TEST(StaleTemporaries, ALinkNamedAsOneIsNeverFollowedNorRemoved)
     const fs::path link = folder.path() / ".score.dat.saihan-Ab3xYz.tmp";
     fs::create_symlink(elsewhere.path() / "precious", link);
     FolderStorage storage(folder.path().string());
-    EXPECT_EQ(claimOf(storage.claimFolder(kScoreFileName)), "claimed");
+    EXPECT_EQ(claimOf(storage.claimTable(kScoreFileName)), "claimed");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readFile(elsewhere.path() / "precious"), "mine");
 }
