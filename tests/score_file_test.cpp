@@ -273,6 +273,7 @@ TEST_F(ScoreFileTest, TheFolderReachedByAnotherNameIsHeldToo)
     std::replace(alias.begin(), alias.end(), '/', '\\');
     ASSERT_TRUE(fs::is_directory(fs::u8path(alias))) << alias;
 
+    folder.write("");
     EXPECT_EQ(claimOf(storage.claimTable(kScoreFileName)), "claimed");
     FolderStorage second(alias);
     EXPECT_EQ(claimOf(second.claimTable(kScoreFileName)), "held by another") << alias;
