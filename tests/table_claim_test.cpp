@@ -64,13 +64,26 @@ void linksToTwoTablesInOneFolder(const fs::path& base)
 }
 #endif
 
+// Another program saves a.dat as many editors and sync clients do: a new file
+// renamed over it.
+void replacedByAnotherProgram(const fs::path& base)
+{
+    writeFile(base / "a" / "edited", kNewTable);
+    fs::rename(base / "a" / "edited", base / "a" / "score.dat");
+}
+
+} // namespace
+
 struct ClaimCase {
     const char* name;
     void (*arrange)(const fs::path& base);
-    const char* secondFolder; // "a": a copy in the first one's own folder
-    bool firstSavesFirst;     // the first copy saves before the second starts
-    const char* second;       // the second copy's claim
+    const char* secondFolder;                          // "a": a copy in the first one's own folder
+    bool firstSavesFirst;                              // the first copy saves before the second starts
+    const char* second;                                // the second copy's claim
+    void (*meanwhile)(const fs::path& base) = nullptr; // before the second starts
 };
+
+namespace {
 
 const char* const kHeld = "held by another";
 const char* const kClaimed = "claimed";
@@ -78,6 +91,7 @@ const char* const kClaimed = "claimed";
 const ClaimCase kCases[] = {
     {"SameFolder", twoFolders, "a", false, kHeld},
     {"SameFolderAfterARenamedSave", twoFolders, "a", true, kHeld},
+    {"SameFolderAfterAnotherProgramReplacedTheTable", twoFolders, "a", false, kHeld, replacedByAnotherProgram},
     {"OtherFolders", twoFolders, "b", false, kClaimed},
     {"HardLinksInTwoFolders", hardLinksInTwoFolders, "b", false, kHeld},
     {"HardLinksInTwoFoldersAfterASaveInPlace", hardLinksInTwoFolders, "b", true, kHeld},
@@ -105,12 +119,14 @@ TEST_P(TableClaimTest, KeepsASecondCopyOffTheSameTableByAnyNameAndNoOther)
         const auto saved = Save(newTable(), first, [] {});
         ASSERT_TRUE(saved) << saved.error();
     }
+    if (c.meanwhile)
+        c.meanwhile(base.path());
     {
         FolderStorage second((base.path() / c.secondFolder).string());
         EXPECT_EQ(claimOf(second.claimTable(kScoreFileName)), c.second);
     }
     if (std::string_view(c.second) == kHeld) {
-        EXPECT_EQ(readFile(base.path() / "a" / "score.dat"), c.firstSavesFirst ? kNewTable : kOldTable)
+        EXPECT_EQ(readFile(base.path() / "a" / "score.dat"), c.firstSavesFirst || c.meanwhile ? kNewTable : kOldTable)
             << "the first copy's table";
     }
     FolderStorage first2((base.path() / "a").string());
