@@ -106,6 +106,7 @@ const char* const kPlayersFiles[] = {
     ".score.dat.saihan-Ab3xYz.bak",
     ".score.dat.saihan-Ab3xYz.tmp.old",
     ".score.dat.saihan-Ab3xY.tmp",
+    ".score.dat.saihan-Ab3xYzW.tmp",
     ".score.dat.saihan-Ab3x-z.tmp",
     "score.dat.saihan-Ab3xYz.tmp",
     ".other.dat.saihan-Ab3xYz.tmp",
