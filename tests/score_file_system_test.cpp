@@ -599,7 +599,7 @@ TEST(FewFileDescriptors, ASecondCopyOnAHeldTableNeverLoads)
     RunningProgram first((base.path() / "a" / "probe").string(), {"100"});
     ASSERT_EQ(first.readLine(), "loaded");
     std::set<std::string> said;
-    for (int limit = 3; limit <= 12; ++limit) {
+    for (int limit = 3; limit <= 24; ++limit) {
         RunningProgram second(prlimit,
                               {"--nofile=" + std::to_string(limit), (base.path() / "b" / "probe").string(), "200"});
         const std::string line = second.readLine();
