@@ -22,10 +22,15 @@ bool moveTo(HANDLE file, std::uint64_t offset)
 
 unsigned long openRegularFile(const std::wstring& path, unsigned long access, UniqueHandle& opened)
 {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    // Wine shows a Unix FIFO or device as a file whose attributes cannot be
+    // read; opened only to be looked at, it tells whether it is a folder.
+    const UniqueHandle look = openToLookAt(path);
+    if (!look)
         return ::GetLastError();
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(look.get(), &information))
+        return ::GetLastError();
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return ERROR_ACCESS_DENIED;
     UniqueHandle file =
         adopt(::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -33,8 +33,8 @@ inline constexpr unsigned long kNotARegularFileError = 0xFFFFFFFF;
 
 // The one way the table is opened, to be read, saved or locked: the file at
 // `path` with `access`, shared with every other use. A folder is refused
-// before it is opened, anything else that is not a file on a disk once it is.
-// Gives 0, or why not.
+// before it is opened so, anything else that is not a file on a disk once it
+// is. Gives 0, or why not.
 unsigned long openRegularFile(const std::wstring& path, unsigned long access, UniqueHandle& opened);
 
 // The error box's text for what openRegularFile gave.

@@ -22,15 +22,11 @@ constexpr DWORD kKeptAttributes =
 StorageResult<std::optional<OldFile>> Win32SaveSite::openOld()
 {
     const DWORD attributes = ::GetFileAttributesW(target_.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND)
-            return std::optional<OldFile>{};
-        return win32Error(error);
-    }
+    if (attributes == INVALID_FILE_ATTRIBUTES && ::GetLastError() == ERROR_FILE_NOT_FOUND)
+        return std::optional<OldFile>{};
     // The open for writing refuses it too, except to a user whom the file
     // system lets past every protection, as wine's root.
-    if (attributes & FILE_ATTRIBUTE_READONLY)
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         return win32Error(ERROR_ACCESS_DENIED);
     UniqueHandle file;
     if (const unsigned long error = openRegularFile(target_, GENERIC_READ | GENERIC_WRITE, file); error != 0)
