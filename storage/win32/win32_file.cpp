@@ -23,10 +23,12 @@ bool moveTo(HANDLE file, std::uint64_t offset)
 unsigned long openRegularFile(const std::wstring& path, unsigned long access, UniqueHandle& opened)
 {
     // Wine shows a Unix FIFO or device as a file whose attributes cannot be
-    // read; opened only to be looked at, it tells whether it is a folder.
+    // read; opened only to be looked at, it tells what it is.
     const UniqueHandle look = openToLookAt(path);
     if (!look)
         return ::GetLastError();
+    if (::GetFileType(look.get()) != FILE_TYPE_DISK)
+        return kNotARegularFileError;
     BY_HANDLE_FILE_INFORMATION information{};
     if (!::GetFileInformationByHandle(look.get(), &information))
         return ::GetLastError();

@@ -32,9 +32,9 @@ private:
 inline constexpr unsigned long kNotARegularFileError = 0xFFFFFFFF;
 
 // The one way the table is opened, to be read, saved or locked: the file at
-// `path` with `access`, shared with every other use. A folder is refused
-// before it is opened so, anything else that is not a file on a disk once it
-// is. Gives 0, or why not.
+// `path` with `access`, shared with every other use. Anything but a file on a
+// disk is refused before it is opened so, and again once it is, since
+// another file may have taken the name in between. Gives 0, or why not.
 unsigned long openRegularFile(const std::wstring& path, unsigned long access, UniqueHandle& opened);
 
 // The error box's text for what openRegularFile gave.
