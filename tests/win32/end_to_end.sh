@@ -42,7 +42,7 @@ ln "$game/score.dat" "$work/linked/score.dat"
 for folder in "$game" "$work/other-name" "$work/linked"; do
   "${wine[@]}" "$folder/saihan.exe" >>"$work/game.log" 2>&1 </dev/null &
   second=$!
-  box=$(window_of エラー "$second") || fail "no エラー box for a second copy in the same folder, as $folder"
+  box=$(window_of エラー "$second") || fail "no エラー box for a second copy started as $folder/saihan.exe"
   import -window "$box" "$artefacts/win32-second-copy.png"
   press_closing "$box" Return
   status=0
