@@ -584,6 +584,9 @@ TEST(Devices, ALinkIntoDevIsRefusedWhileAnotherProcessHoldsLocksThere)
 // silent pass: the second copy never loads the table the first one holds.
 TEST(FewFileDescriptors, ASecondCopyOnAHeldTableNeverLoads)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' own runtime fails on its own without file descriptors";
+#endif
     const char* const prlimit = "/usr/bin/prlimit";
     if (!fs::exists(prlimit))
         GTEST_SKIP() << "no " << prlimit << " (util-linux)";
