@@ -68,8 +68,8 @@ public:
     // Keeps other copies of the program away from the table `name`, the
     // regular file it is or leads to, for as long as this one runs: one
     // started from the same folder, and one whose table is the same file by
-    // any name. Clears what killed saves left beside it. Asked again, it
-    // answers as it did.
+    // any name. Clears what killed saves left beside it. Asked again once
+    // it holds the table, it answers as it did.
     virtual StorageResult<TableClaim> claimTable(std::string_view name) = 0;
 
     // At most `limit` bytes of the regular file `name`; never waits for a writer.

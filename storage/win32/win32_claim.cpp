@@ -93,7 +93,9 @@ StorageResult<Lock> Win32ClaimSite::lockTable()
 bool Win32ClaimSite::tableStillNamed()
 {
     const auto target = finalPath(inFolder(folder_.path, name_));
-    const auto identity = target ? identityOf(*target) : StorageResult<FileIdentity>(StorageError{});
+    if (!target)
+        return false;
+    const auto identity = identityOf(*target);
     return identity && *identity == tableIdentity_;
 }
 
