@@ -94,10 +94,10 @@ StorageResult<ScoreTable> Load(ScoreStorage& storage, const std::function<void()
 {
     // A second copy would read the table now and later write over whatever
     // the first one saved in between.
-    const auto claim = storage.claimFolder(kScoreFileName);
+    const auto claim = storage.claimTable(kScoreFileName);
     if (!claim)
         return claim.failure();
-    if (*claim == FolderClaim::HeldByAnother)
+    if (*claim == TableClaim::HeldByAnother)
         return StorageError{std::string(kFolderInUse)};
     const auto bytes = storage.read(kScoreFileName, kScoreFileReadLimit);
     if (!bytes)

@@ -51,7 +51,7 @@ public:
     virtual StorageResult<> commit() = 0;
 };
 
-enum class FolderClaim {
+enum class TableClaim {
     Claimed,
     HeldByAnother,
     // The file system keeps no locks; the program runs as it would alone.
@@ -65,10 +65,12 @@ class ScoreStorage {
 public:
     virtual ~ScoreStorage() = default;
 
-    // Keeps other copies of the program out of the folder, and out of the
-    // folder of the file that `name` links to, for as long as this one runs;
-    // clears what their killed saves left behind.
-    virtual StorageResult<FolderClaim> claimFolder(std::string_view name) = 0;
+    // Keeps other copies of the program away from the table `name`, the
+    // regular file it is or leads to, for as long as this one runs: one
+    // started from the same folder, and one whose table is the same file by
+    // any name. Clears what killed saves left beside it. Asked again once
+    // it holds the table, it answers as it did.
+    virtual StorageResult<TableClaim> claimTable(std::string_view name) = 0;
 
     // At most `limit` bytes of the regular file `name`; never waits for a writer.
     virtual StorageResult<std::string> read(std::string_view name, std::size_t limit) = 0;

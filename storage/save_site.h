@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace saihan {
 
@@ -32,6 +33,11 @@ struct Step {
     Outcome outcome = Outcome::Done;
     StorageError error;
 };
+
+inline Step refusedOrFailed(StorageError error, bool refusedByPlace)
+{
+    return {refusedByPlace ? Step::Outcome::RefusedByPlace : Step::Outcome::Failed, std::move(error)};
+}
 
 // The file that a save replaces, as its site found it.
 struct OldFile {

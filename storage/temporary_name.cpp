@@ -5,16 +5,23 @@ namespace saihan {
 namespace {
 
 constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::string_view kMarker = ".saihan-";
+constexpr std::string_view kMarker = ".saihan";
 constexpr std::string_view kExtension = ".tmp";
+constexpr std::string_view kLockExtension = ".lock";
 constexpr std::size_t kSuffix = 6;
+
+// ".score.dat.saihan"
+std::string markedName(std::string_view finalName)
+{
+    std::string name = ".";
+    name += finalName;
+    name += kMarker;
+    return name;
+}
 
 std::string prefixFor(std::string_view finalName)
 {
-    std::string prefix = ".";
-    prefix += finalName;
-    prefix += kMarker;
-    return prefix;
+    return markedName(finalName) + "-";
 }
 
 } // namespace
@@ -36,6 +43,19 @@ bool isTemporaryOf(std::string_view name, std::string_view finalName)
         !name.ends_with(kExtension))
         return false;
     return name.substr(prefix.size(), kSuffix).find_first_not_of(kLetters) == std::string_view::npos;
+}
+
+std::string lockFileNameFor(std::string_view finalName)
+{
+    return markedName(finalName) + std::string(kLockExtension);
+}
+
+void removeStaleTemporaries(SaveFolder& folder, std::string_view finalName)
+{
+    for (const std::string& name : folder.names()) {
+        if (isTemporaryOf(name, finalName))
+            folder.removeUnlessHeld(name);
+    }
 }
 
 } // namespace saihan

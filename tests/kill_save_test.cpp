@@ -103,7 +103,7 @@ TEST_P(KilledSaveTest, LeavesEitherTheOldTableOrTheNewOneNeverAMix)
             ASSERT_TRUE(std::filesystem::equivalent(folder.scoreFile(), otherName)) << "kill " << kill;
         }
         FolderStorage next(folder.path().string());
-        ASSERT_EQ(claimOf(next.claimFolder(kScoreFileName)), "claimed");
+        ASSERT_EQ(claimOf(next.claimTable(kScoreFileName)), "claimed");
         ASSERT_EQ(
             std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
             names)

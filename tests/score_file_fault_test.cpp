@@ -12,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -23,6 +26,20 @@ namespace {
 
 std::string_view armedCall;
 int armedError = 0;
+// Fails every call of its while set, as a file system that keeps no locks does.
+int flockError = 0;
+// Done once, just before the next open of score.dat: another user's swap in a
+// folder they may write too.
+std::function<void()> beforeOpeningTheTable;
+
+void swapIfArmed(const char* path)
+{
+    if (!beforeOpeningTheTable || std::string_view(path) != "score.dat")
+        return;
+    const auto swap = std::move(beforeOpeningTheTable);
+    beforeOpeningTheTable = nullptr;
+    swap();
+}
 
 bool failsNow(std::string_view call)
 {
@@ -49,6 +66,32 @@ extern "C" int renameat(int oldFolder, const char* oldName, int newFolder, const
 extern "C" ssize_t pwrite(int fd, const void* bytes, size_t count, off_t offset)
 {
     return failsNow("pwrite") ? -1 : ::syscall(SYS_pwrite64, fd, bytes, count, offset);
+}
+
+extern "C" int flock(int fd, int operation)
+{
+    if (flockError != 0) {
+        errno = flockError;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_flock, fd, operation));
+}
+
+extern "C" int openat(int folder, const char* path, int flags, ...)
+{
+    va_list rest;
+    va_start(rest, flags);
+    const unsigned mode = va_arg(rest, unsigned);
+    va_end(rest);
+    swapIfArmed(path);
+    return static_cast<int>(::syscall(SYS_openat, folder, path, flags, mode));
+}
+
+// What a hardened build calls for an openat without a mode.
+extern "C" int __openat_2(int folder, const char* path, int flags)
+{
+    swapIfArmed(path);
+    return static_cast<int>(::syscall(SYS_openat, folder, path, flags, 0));
 }
 
 namespace saihan::test {
@@ -150,5 +193,107 @@ INSTANTIATE_TEST_SUITE_P(Errors, RefusedRenameTest,
                          ::testing::Values(RefusedRename{"Busy", EBUSY}, RefusedRename{"NotPermitted", EPERM},
                                            RefusedRename{"CrossDevice", EXDEV}),
                          caseName);
+
+struct FlockCase {
+    const char* name;
+    int error;
+    const char* expected; // the load's, then a second copy's
+};
+
+class FlockTest : public ::testing::TestWithParam<FlockCase> {};
+
+// A file system that keeps no locks lets the game run as it would alone;
+// any other failure of the lock is a box with the system's text.
+TEST_P(FlockTest, NoLocksKeptRunsTheGameUnlockedAndAnyOtherFailureSaysWhy)
+{
+    TempFolder folder;
+    folder.write(kOldTable);
+    const ChildResult child = inChild([&](std::string& out) {
+        flockError = GetParam().error;
+        FolderStorage first(folder.path().string()), second(folder.path().string());
+        for (FolderStorage* storage : {&first, &second}) {
+            const auto table = Load(*storage, [] {});
+            out += table ? claimOf(storage->claimTable(kScoreFileName)) : table.error();
+            out += "; ";
+        }
+        const auto saved = Save(newTable(), first, [] {});
+        out += saved ? "saved" : saved.error();
+    });
+    EXPECT_EQ(child.status, 0);
+    EXPECT_EQ(child.output, GetParam().expected);
+}
+
+const std::string kUnlocked = "unavailable; unavailable; saved";
+const std::string kInvalid = std::string(std::strerror(EINVAL)) + "; " + std::strerror(EINVAL) + "; saved";
+
+INSTANTIATE_TEST_SUITE_P(Errors, FlockTest,
+                         ::testing::Values(FlockCase{"NotSupported", EOPNOTSUPP, kUnlocked.c_str()},
+                                           FlockCase{"NoLocks", ENOLCK, kUnlocked.c_str()},
+                                           FlockCase{"Invalid", EINVAL, kInvalid.c_str()}),
+                         caseName);
+
+enum class Call { Load, Save };
+
+struct SwapCase {
+    const char* name;
+    Call call;
+    // Makes what takes score.dat's name just before it is opened, in a
+    // folder of its own beside the game's.
+    void (*replacement)(const fs::path& game, const fs::path& elsewhere);
+    int error; // 0: not a regular file
+    fs::file_type left;
+};
+
+// A link to another file of the player's, which a save would write over in
+// place, since it has two names.
+void linkToAnotherFile(const fs::path& game, const fs::path& elsewhere)
+{
+    writeFile(elsewhere / "precious", kShortOldTable);
+    fs::create_hard_link(elsewhere / "precious", elsewhere / "precious-too");
+    fs::create_symlink(elsewhere / "precious", game / "swap");
+}
+
+void fifo(const fs::path& game, const fs::path&)
+{
+    ASSERT_EQ(::mkfifo((game / "swap").c_str(), 0600), 0);
+}
+
+class SwapTest : public ::testing::TestWithParam<SwapCase> {};
+
+TEST_P(SwapTest, AFileSwappedJustBeforeTheOpenIsRefusedAndLeftAlone)
+{
+    const SwapCase& c = GetParam();
+    TempFolder folder, elsewhere;
+    folder.write(kOldTable);
+    c.replacement(folder.path(), elsewhere.path());
+    const ChildResult child = inChild([&](std::string& out) {
+        FolderStorage storage(folder.path().string());
+        beforeOpeningTheTable = [&] { fs::rename(folder.path() / "swap", folder.scoreFile()); };
+        if (c.call == Call::Load) {
+            const auto table = Load(storage, [] {});
+            out = table ? "loaded" : table.error();
+        } else {
+            const auto saved = Save(newTable(), storage, [] {});
+            out = saved ? "saved" : saved.error();
+        }
+        out += beforeOpeningTheTable ? "; never opened" : "";
+    });
+    EXPECT_EQ(child.status, 0);
+    EXPECT_EQ(child.output, c.error == 0 ? std::string(kNotARegularFile) : std::strerror(c.error));
+    EXPECT_EQ(fs::symlink_status(folder.scoreFile()).type(), c.left) << "what was swapped in stays";
+    if (fs::exists(elsewhere.path() / "precious")) {
+        EXPECT_EQ(readFile(elsewhere.path() / "precious"), kShortOldTable) << "a file the link led to";
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
+        << "nothing left beside score.dat";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Swaps, SwapTest,
+    ::testing::Values(SwapCase{"LinkAtTheLoad", Call::Load, linkToAnotherFile, ELOOP, fs::file_type::symlink},
+                      SwapCase{"LinkAtTheSave", Call::Save, linkToAnotherFile, ELOOP, fs::file_type::symlink},
+                      SwapCase{"FifoAtTheLoad", Call::Load, fifo, 0, fs::file_type::fifo},
+                      SwapCase{"FifoAtTheSave", Call::Save, fifo, 0, fs::file_type::fifo}),
+    caseName);
 
 } // namespace saihan::test

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <tuple>
 
 #include <csignal>
@@ -26,6 +27,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -206,7 +208,7 @@ public:
         if (pid_ == 0) {
             ::close(release_[1]);
             FolderStorage storage(folder);
-            const std::string claim = claimOf(storage.claimFolder(kScoreFileName));
+            const std::string claim = claimOf(storage.claimTable(kScoreFileName));
             std::ignore = ::write(ready[1], claim.data(), claim.size());
             ::close(ready[1]);
             char ignored;
@@ -304,20 +306,25 @@ TEST_P(FolderLockTest, KeepsASecondCopyOutWhateverTheFolderLetsItsPlayerDo)
     const ChildResult child = inChild(
         [&](std::string& out) {
             FolderStorage first(folder.path().string()), second(folder.path().string());
-            out = claimOf(first.claimFolder(kScoreFileName));
+            out = claimOf(first.claimTable(kScoreFileName));
             // A save may rename a new file over score.dat; the lock stays.
             const auto saved = Save(newTable(), first, [] {});
             if (!saved)
                 out += ", " + saved.error();
-            out += ", " + claimOf(second.claimFolder(kScoreFileName));
+            out += ", " + claimOf(second.claimTable(kScoreFileName));
         },
         true);
     ::chmod(folder.path().c_str(), 0700);
     EXPECT_EQ(child.output, "claimed, held by another");
     std::vector<std::string> beside;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
-        if (entry.path().filename() != "score.dat")
-            beside.push_back(entry.path().filename().string());
+        if (entry.path().filename() == "score.dat")
+            continue;
+        beside.push_back(entry.path().filename().string());
+        // Another user who could open it could hold the player's copies off.
+        EXPECT_EQ(fs::status(entry.path()).permissions() & (fs::perms::group_all | fs::perms::others_all),
+                  fs::perms::none)
+            << entry.path() << " is open to other users";
     }
     EXPECT_EQ(beside, GetParam().madeBeside);
     EXPECT_EQ(folder.read(), kNewTable);
@@ -348,7 +355,7 @@ TEST(StaleTemporaries, AreClearedBesideALinksTargetTooButNeverWhileASaveHoldsThe
     ASSERT_EQ(::flock(held, LOCK_EX), 0) << "as a save in progress holds its file";
 
     FolderStorage storage(folder.path().string());
-    EXPECT_EQ(claimOf(storage.claimFolder(kScoreFileName)), "claimed");
+    EXPECT_EQ(claimOf(storage.claimTable(kScoreFileName)), "claimed");
     ::close(held);
     EXPECT_FALSE(fs::exists(stale)) << "left by a killed save through the link";
     EXPECT_TRUE(fs::exists(saving)) << "another copy's save in progress";
@@ -378,7 +385,7 @@ TEST(StaleTemporaries, ALinkNamedAsOneIsNeverFollowedNorRemoved)
     const fs::path link = folder.path() / ".score.dat.saihan-Ab3xYz.tmp";
     fs::create_symlink(elsewhere.path() / "precious", link);
     FolderStorage storage(folder.path().string());
-    EXPECT_EQ(claimOf(storage.claimFolder(kScoreFileName)), "claimed");
+    EXPECT_EQ(claimOf(storage.claimTable(kScoreFileName)), "claimed");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readFile(elsewhere.path() / "precious"), "mine");
 }
@@ -440,29 +447,204 @@ INSTANTIATE_TEST_SUITE_P(Folders, ProgramFolder,
                                            FolderCase{"PathOfMoreThan4096Bytes", kDeep, 1}),
                          caseName);
 
-// Two installs whose score.dat both link to one file: each would write over
-// the other's games, so the second is refused as a second copy would be.
-TEST(SharedTable, ASecondInstallReachingTheSameTableThroughALinkIsRefused)
+// Two installs whose tables are one file, by any names: each would write over
+// the other's games, so the second is refused as a second copy would be. Two
+// tables in one folder are two tables.
+struct SharedCase {
+    const char* name;
+    // Under `base`: the installs "a" and "b", and any folder their links need.
+    void (*arrange)(const fs::path& base);
+    bool shared;
+};
+
+void linkBoth(const fs::path& base, const char* a, const char* b)
+{
+    for (const auto& [install, table] : {std::pair{"a", a}, std::pair{"b", b}}) {
+        fs::create_directory(base / install);
+        fs::create_symlink(fs::path("..") / "tables" / table, base / install / "score.dat");
+    }
+}
+
+const SharedCase kSharedCases[] = {
+    {"LinksToOneTable",
+     [](const fs::path& base) {
+         fs::create_directory(base / "tables");
+         writeFile(base / "tables" / "score.dat", kOldTable);
+         linkBoth(base, "score.dat", "score.dat");
+     },
+     true},
+    {"HardLinksInTwoFolders",
+     [](const fs::path& base) {
+         fs::create_directory(base / "a");
+         fs::create_directory(base / "b");
+         writeFile(base / "a" / "score.dat", kOldTable);
+         fs::create_hard_link(base / "a" / "score.dat", base / "b" / "score.dat");
+     },
+     true},
+    {"LinksToTwoNamesOfOneFile",
+     [](const fs::path& base) {
+         fs::create_directory(base / "tables");
+         writeFile(base / "tables" / "one.dat", kOldTable);
+         fs::create_hard_link(base / "tables" / "one.dat", base / "tables" / "two.dat");
+         linkBoth(base, "one.dat", "two.dat");
+     },
+     true},
+    {"LinksToTwoTablesInOneFolder",
+     [](const fs::path& base) {
+         fs::create_directory(base / "tables");
+         writeFile(base / "tables" / "mine.dat", kOldTable);
+         writeFile(base / "tables" / "yours.dat", kOldTable);
+         linkBoth(base, "mine.dat", "yours.dat");
+     },
+     false},
+};
+
+class SharedTable : public ::testing::TestWithParam<SharedCase> {};
+
+TEST_P(SharedTable, ASecondInstallOnTheSameTableIsRefusedAndOneOnAnotherRuns)
 {
     TempFolder base;
-    fs::create_directory(base.path() / "shared");
-    writeFile(base.path() / "shared" / "score.dat", kOldTable);
-    for (const char* install : {"a", "b"}) {
-        fs::create_directory(base.path() / install);
-        fs::create_symlink("../shared/score.dat", base.path() / install / "score.dat");
-    }
+    GetParam().arrange(base.path());
     {
         const OtherCopy first((base.path() / "a").string());
         ASSERT_EQ(first.claim(), "claimed");
         FolderStorage second((base.path() / "b").string());
-        const auto refused = Load(second, [] {});
-        ASSERT_FALSE(refused);
-        EXPECT_EQ(refused.error(), kFolderInUse);
+        const auto loaded = Load(second, [] {});
+        if (GetParam().shared) {
+            ASSERT_FALSE(loaded);
+            EXPECT_EQ(loaded.error(), kFolderInUse);
+        } else {
+            EXPECT_TRUE(loaded) << loaded.error() << ": a table of its own beside the first one's";
+        }
     }
     FolderStorage later((base.path() / "b").string());
     const auto table = Load(later, [] {});
     ASSERT_TRUE(table) << table.error() << ": once the first has ended";
     EXPECT_EQ(table->HighScores(0), 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Installs, SharedTable, ::testing::ValuesIn(kSharedCases), caseName);
+
+// Locks of another process's on files of the system's, held until it goes.
+class OtherLocks {
+public:
+    explicit OtherLocks(const std::vector<std::string>& paths)
+    {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(release_), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(release_[1]);
+            std::string held;
+            for (const std::string& path : paths) {
+                const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                held += fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0 ? "held " : "not held ";
+            }
+            std::ignore = ::write(ready[1], held.data(), held.size());
+            ::close(ready[1]);
+            char ignored;
+            std::ignore = ::read(release_[0], &ignored, 1);
+            ::_exit(0);
+        }
+        ::close(release_[0]);
+        ::close(ready[1]);
+        char held[256]{};
+        held_.assign(held, static_cast<std::size_t>(std::max<ssize_t>(0, ::read(ready[0], held, sizeof held))));
+        ::close(ready[0]);
+    }
+    ~OtherLocks()
+    {
+        ::close(release_[1]);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    const std::string& held() const { return held_; }
+
+private:
+    pid_t pid_ = 0;
+    int release_[2]{};
+    std::string held_;
+};
+
+// A device is refused for what it is before anything is locked for it, so a
+// lock that another program holds there never says that the game runs.
+TEST(Devices, ALinkIntoDevIsRefusedWhileAnotherProcessHoldsLocksThere)
+{
+    TempFolder folder;
+    fs::create_symlink("/dev/zero", folder.scoreFile());
+    const OtherLocks other({"/dev", "/dev/zero"});
+    ASSERT_EQ(other.held(), "held held ");
+    FolderStorage storage(folder.path().string());
+    const auto table = Load(storage, [] {});
+    ASSERT_FALSE(table);
+    EXPECT_EQ(table.error(), kNotARegularFile);
+}
+
+// A claim that cannot be made for want of file descriptors is a box, never a
+// silent pass: the second copy never loads the table the first one holds.
+TEST(FewFileDescriptors, ASecondCopyOnAHeldTableNeverLoads)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' own runtime fails on its own without file descriptors";
+#endif
+    const char* const prlimit = "/usr/bin/prlimit";
+    if (!fs::exists(prlimit))
+        GTEST_SKIP() << "no " << prlimit << " (util-linux)";
+    TempFolder base;
+    fs::create_directory(base.path() / "tables");
+    writeFile(base.path() / "tables" / "score.dat", kOldTable);
+    for (const char* install : {"a", "b"}) {
+        fs::create_directory(base.path() / install);
+        fs::create_symlink("../tables/score.dat", base.path() / install / "score.dat");
+        fs::copy_file(SAIHAN_SAVE_PROBE, base.path() / install / "probe");
+        fs::permissions(base.path() / install / "probe", fs::perms::owner_all);
+    }
+    RunningProgram first((base.path() / "a" / "probe").string(), {"100"});
+    ASSERT_EQ(first.readLine(), "loaded");
+    std::set<std::string> said;
+    for (int limit = 3; limit <= 24; ++limit) {
+        RunningProgram second(prlimit,
+                              {"--nofile=" + std::to_string(limit), (base.path() / "b" / "probe").string(), "200"});
+        const std::string line = second.readLine();
+        said.insert(line);
+        // With the fewest, the system cannot even start the program.
+        EXPECT_NE(line, "loaded") << "with " << limit << " file descriptors";
+    }
+    EXPECT_TRUE(said.count("error:" + std::string(kFolderInUse))) << "once there are enough";
+    EXPECT_TRUE(said.count("error:" + std::string(std::strerror(EMFILE)))) << "with few";
+    first.sendLine("save");
+    EXPECT_EQ(first.readLine(), "saved");
+    EXPECT_EQ(readFile(base.path() / "tables" / "score.dat"), fileOf(numberedTable(100)));
+}
+
+// A FIFO is refused before it is opened: an open would release a writer
+// that waits on it, and could block.
+TEST(Fifos, AreRefusedAtStartUpWithoutBeingOpened)
+{
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.scoreFile().c_str(), 0600), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.scoreFile().c_str(), IN_OPEN), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        const int fd = ::open(folder.scoreFile().c_str(), O_WRONLY | O_CLOEXEC); // waits for a reader
+        ::_exit(fd >= 0 ? 0 : 1);
+    }
+    FolderStorage storage(folder.path().string());
+    const auto table = Load(storage, [] {});
+    char events[4096];
+    const ssize_t opened = ::read(watch, events, sizeof events);
+    ::close(watch);
+    // The test's own reader releases the writer, whatever the load did.
+    const int reader = ::open(folder.scoreFile().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    ::close(reader);
+    ASSERT_FALSE(table);
+    EXPECT_EQ(table.error(), kNotARegularFile);
+    EXPECT_LT(opened, 0) << "the load opened the FIFO";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 std::string readIn(int folder, const char* name)

@@ -106,6 +106,7 @@ const char* const kPlayersFiles[] = {
     ".score.dat.saihan-Ab3xYz.bak",
     ".score.dat.saihan-Ab3xYz.tmp.old",
     ".score.dat.saihan-Ab3xY.tmp",
+    ".score.dat.saihan-Ab3xYzW.tmp",
     ".score.dat.saihan-Ab3x-z.tmp",
     "score.dat.saihan-Ab3xYz.tmp",
     ".other.dat.saihan-Ab3xYz.tmp",
@@ -216,7 +217,7 @@ TEST_F(ScoreFileTest, ASaveInProgressKeepsItsFileFromAnotherCopysCleanUp)
     auto writer = storage.replace(kScoreFileName);
     ASSERT_TRUE(writer) << writer.error();
     FolderStorage another(storage.folder);
-    EXPECT_EQ(claimOf(another.claimFolder(kScoreFileName)), "claimed");
+    EXPECT_EQ(claimOf(another.claimTable(kScoreFileName)), "claimed");
     (*writer)->write(scoreLine(9, "bbbbbb"));
     const auto committed = (*writer)->commit();
     EXPECT_TRUE(committed) << committed.error();
@@ -273,9 +274,10 @@ TEST_F(ScoreFileTest, TheFolderReachedByAnotherNameIsHeldToo)
     std::replace(alias.begin(), alias.end(), '/', '\\');
     ASSERT_TRUE(fs::is_directory(fs::u8path(alias))) << alias;
 
-    EXPECT_EQ(claimOf(storage.claimFolder(kScoreFileName)), "claimed");
+    folder.write("");
+    EXPECT_EQ(claimOf(storage.claimTable(kScoreFileName)), "claimed");
     FolderStorage second(alias);
-    EXPECT_EQ(claimOf(second.claimFolder(kScoreFileName)), "held by another") << alias;
+    EXPECT_EQ(claimOf(second.claimTable(kScoreFileName)), "held by another") << alias;
 }
 #endif
 
@@ -438,21 +440,23 @@ TEST_F(ScoreFileTest, AHugeFileIsReadOnlyAsFarAsTheCap)
 
 TEST_F(ScoreFileTest, AClaimedFolderIsRefusedToASecondClaimAndClearedOfStaleSaves)
 {
+    folder.write("");
     const fs::path stale = folder.path() / ".score.dat.saihan-Ab3xYz.tmp";
     writeFile(stale, " 12 ab");
     for (const char* name : kPlayersFiles)
         writeFile(folder.path() / name, "mine");
-    EXPECT_EQ(claimOf(storage.claimFolder(kScoreFileName)), "claimed");
+    EXPECT_EQ(claimOf(storage.claimTable(kScoreFileName)), "claimed");
     EXPECT_FALSE(fs::exists(stale)) << "left by a killed save";
     for (const char* name : kPlayersFiles)
         EXPECT_EQ(readFile(folder.path() / name), "mine") << name;
-    EXPECT_EQ(claimOf(storage.claimFolder(kScoreFileName)), "claimed") << "the holder may ask again";
+    EXPECT_EQ(claimOf(storage.claimTable(kScoreFileName)), "claimed") << "the holder may ask again";
 
     FolderStorage second(storage.folder);
-    EXPECT_EQ(claimOf(second.claimFolder(kScoreFileName)), "held by another");
+    EXPECT_EQ(claimOf(second.claimTable(kScoreFileName)), "held by another");
     TempFolder elsewhere;
+    writeFile(elsewhere.scoreFile(), "");
     FolderStorage third(bytesOf(elsewhere.path()));
-    EXPECT_EQ(claimOf(third.claimFolder(kScoreFileName)), "claimed") << "other folders are free";
+    EXPECT_EQ(claimOf(third.claimTable(kScoreFileName)), "claimed") << "other folders are free";
 }
 
 struct OpenFailure {

@@ -12,6 +12,7 @@ public:
     explicit PosixFile(FileDescriptor fd) : fd_(std::move(fd)) {}
 
     int fd() const { return fd_.get(); }
+    FileDescriptor take() { return std::move(fd_); }
     explicit operator bool() const { return static_cast<bool>(fd_); }
 
     StorageResult<> writeAt(std::uint64_t offset, std::string_view bytes) override;

@@ -1,5 +1,7 @@
 #include "storage/posix/posix_io.h"
 
+#include "storage/grown_text.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -49,17 +51,12 @@ bool readUpTo(int fd, std::size_t limit, std::string& bytes)
 
 StorageResult<std::string> readLinkAt(int folder, const std::string& name)
 {
-    std::string target(256, '\0');
-    for (;;) {
-        const ssize_t length = ::readlinkat(folder, name.c_str(), target.data(), target.size());
-        if (length < 0)
-            return systemError(errno);
-        if (static_cast<std::size_t>(length) < target.size()) {
-            target.resize(static_cast<std::size_t>(length));
-            return target;
-        }
-        target.resize(target.size() * 2);
-    }
+    const auto target = grownUntilItFits<std::string>([&](std::string& buffer) {
+        return static_cast<long long>(::readlinkat(folder, name.c_str(), buffer.data(), buffer.size()));
+    });
+    if (!target)
+        return systemError(errno);
+    return *target;
 }
 
 PathParts splitPath(const std::string& path)

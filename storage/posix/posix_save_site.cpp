@@ -2,6 +2,7 @@
 
 #include "storage/posix/carried_attributes.h"
 #include "storage/posix/posix_io.h"
+#include "storage/posix/regular_file.h"
 #include "storage/temporary_name.h"
 
 #include <cerrno>
@@ -13,46 +14,24 @@
 
 namespace saihan {
 
-namespace {
-
-constexpr int kOpenFlags = O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW;
-
-Step refusedOrFailed(int error, bool refusedByPlace)
-{
-    return {refusedByPlace ? Step::Outcome::RefusedByPlace : Step::Outcome::Failed, systemError(error)};
-}
-
-} // namespace
-
 StorageResult<std::optional<OldFile>> PosixSaveSite::openOld()
 {
-    const int folder = place_.folder.get();
-    const char* name = place_.name.c_str();
-    // Looked at before opening: opening a device or a FIFO can block or act.
-    struct stat status {};
-    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT)
-            return std::optional<OldFile>{};
-        return systemError(errno);
-    }
-    if (S_ISDIR(status.st_mode))
-        return systemError(EISDIR);
-    if (!S_ISREG(status.st_mode))
-        return StorageError{std::string(kNotARegularFile)};
     // A file its user may not write is not replaced, as its own open for
     // writing would fail; one they may write but not read is replaced, but
     // never written over, since its bytes could not be put back.
     std::optional<StorageError> notInPlace;
-    FileDescriptor fd(::openat(folder, name, O_RDWR | kOpenFlags));
-    if (!fd && errno == EACCES) {
+    RegularFile file;
+    int error = openRegularAt(place_.folder.get(), place_.name, O_RDWR, file);
+    if (error == ENOENT)
+        return std::optional<OldFile>{};
+    if (error == EACCES) {
         notInPlace = systemError(EACCES);
-        fd.reset(::openat(folder, name, O_WRONLY | kOpenFlags));
+        error = openRegularAt(place_.folder.get(), place_.name, O_WRONLY, file);
     }
-    if (!fd || ::fstat(fd.get(), &oldStatus_) != 0)
-        return systemError(errno);
-    if (!S_ISREG(oldStatus_.st_mode))
-        return StorageError{std::string(kNotARegularFile)};
-    old_ = PosixFile(std::move(fd));
+    if (error != 0)
+        return openFailure(error);
+    oldStatus_ = file.status;
+    old_ = PosixFile(std::move(file.fd));
     return std::optional<OldFile>{OldFile{&old_, static_cast<unsigned>(oldStatus_.st_nlink), notInPlace}};
 }
 
@@ -75,9 +54,9 @@ Step PosixSaveSite::createTemporary()
             return {};
         }
         if (errno != EEXIST)
-            return refusedOrFailed(errno, errno == EACCES || errno == EPERM);
+            return refusedOrFailed(systemError(errno), errno == EACCES || errno == EPERM);
     }
-    return refusedOrFailed(EEXIST, false);
+    return refusedOrFailed(systemError(EEXIST), false);
 }
 
 bool PosixSaveSite::carryAttributes()
@@ -92,9 +71,12 @@ Step PosixSaveSite::renameOver()
         // A sticky folder, a file mounted over and another file system refuse
         // the rename, though the file itself may take the table.
         const int refused = errno;
-        return refusedOrFailed(refused, refused == EBUSY || refused == EPERM || refused == EXDEV);
+        return refusedOrFailed(systemError(refused), refused == EBUSY || refused == EPERM || refused == EXDEV);
     }
     temporaryName_.clear();
+    // Its lock, taken when it was made, is the table's now.
+    if (tableLock_ && *tableLock_)
+        *tableLock_ = temporary_.take();
     temporary_ = PosixFile();
     // Makes the rename survive a power cut. The new table is already in
     // place, so a failure here is not the save's.

@@ -9,10 +9,14 @@
 namespace saihan {
 
 // A save's site on a POSIX file system, every step relative to the folder
-// that holds the file.
+// that holds the file. Where `tableLock` holds the table's lock, a rename
+// hands it on to the file that takes the table's place.
 class PosixSaveSite final : public SaveSite {
 public:
-    explicit PosixSaveSite(FilePlace place) : place_(std::move(place)) {}
+    explicit PosixSaveSite(FilePlace place, FileDescriptor* tableLock = nullptr)
+        : place_(std::move(place)), tableLock_(tableLock)
+    {
+    }
 
     StorageResult<std::optional<OldFile>> openOld() override;
     Step createTemporary() override;
@@ -23,6 +27,7 @@ public:
 
 private:
     FilePlace place_;
+    FileDescriptor* tableLock_;
     PosixFile old_;
     struct stat oldStatus_ {};
     PosixFile temporary_;

@@ -4,6 +4,7 @@
 #include "storage/posix/posix_io.h"
 #include "storage/posix/posix_save_site.h"
 #include "storage/posix/program_folder.h"
+#include "storage/posix/regular_file.h"
 #include "storage/score_replacement.h"
 
 #include <cerrno>
@@ -11,7 +12,6 @@
 #include <string>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 namespace saihan {
 
@@ -39,12 +39,18 @@ StorageResult<int> PosixScoreStorage::folder()
     return folder_.get();
 }
 
-StorageResult<FolderClaim> PosixScoreStorage::claimFolder(std::string_view name)
+StorageResult<TableClaim> PosixScoreStorage::claimTable(std::string_view name)
 {
+    if (claim_)
+        return *claim_;
     const auto place = folder();
     if (!place)
         return place.failure();
-    return lock_.claim(*place, name);
+    PosixClaimSite site(*place, std::string(name), locks_);
+    const auto claimed = saihan::claimTable(site);
+    if (claimed && *claimed != TableClaim::HeldByAnother)
+        claim_ = *claimed;
+    return claimed;
 }
 
 StorageResult<std::string> PosixScoreStorage::read(std::string_view name, std::size_t limit)
@@ -52,22 +58,14 @@ StorageResult<std::string> PosixScoreStorage::read(std::string_view name, std::s
     const auto place = folder();
     if (!place)
         return place.failure();
-    const std::string file(name);
-    // Looked at before opening: opening a device or a FIFO can block or act.
-    struct stat status {};
-    if (::fstatat(*place, file.c_str(), &status, 0) != 0)
-        return systemError(errno);
-    if (S_ISDIR(status.st_mode))
-        return systemError(EISDIR);
-    if (!S_ISREG(status.st_mode))
-        return StorageError{std::string(kNotARegularFile)};
-    const FileDescriptor fd(::openat(*place, file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd || ::fstat(fd.get(), &status) != 0)
-        return systemError(errno);
-    if (!S_ISREG(status.st_mode))
-        return StorageError{std::string(kNotARegularFile)};
+    const auto target = followLinks(*place, name);
+    if (!target)
+        return target.failure();
+    RegularFile file;
+    if (const int error = openRegularAt(target->folder.get(), target->name, O_RDONLY, file); error != 0)
+        return openFailure(error);
     std::string bytes;
-    if (!readUpTo(fd.get(), limit, bytes))
+    if (!readUpTo(file.fd.get(), limit, bytes))
         return systemError(errno);
     return bytes;
 }
@@ -80,7 +78,7 @@ StorageResult<std::unique_ptr<ScoreFileWriter>> PosixScoreStorage::replace(std::
     auto target = followLinks(*place, name);
     if (!target)
         return target.failure();
-    return replaceScoreFile(std::make_unique<PosixSaveSite>(std::move(*target)));
+    return replaceScoreFile(std::make_unique<PosixSaveSite>(std::move(*target), &locks_.table));
 }
 
 } // namespace saihan

@@ -2,7 +2,9 @@
 
 #include "scores/score_storage.h"
 #include "storage/posix/file_descriptor.h"
-#include "storage/posix/folder_lock.h"
+#include "storage/posix/posix_claim.h"
+
+#include <optional>
 
 namespace saihan {
 
@@ -13,7 +15,7 @@ class PosixScoreStorage : public ScoreStorage {
 public:
     PosixScoreStorage();
 
-    StorageResult<FolderClaim> claimFolder(std::string_view name) override;
+    StorageResult<TableClaim> claimTable(std::string_view name) override;
     StorageResult<std::string> read(std::string_view name, std::size_t limit) override;
     StorageResult<std::unique_ptr<ScoreFileWriter>> replace(std::string_view name) override;
 
@@ -26,7 +28,8 @@ private:
     StorageResult<int> folder();
 
     FileDescriptor folder_;
-    FolderLock lock_;
+    TableLocks locks_;
+    std::optional<TableClaim> claim_; // once the locks are held
 };
 
 } // namespace saihan

@@ -1,5 +1,7 @@
 #include "storage/win32/program_folder.h"
 
+#include "storage/grown_text.h"
+
 namespace saihan {
 
 std::wstring programFolderOf(std::wstring_view program)
@@ -12,18 +14,15 @@ std::wstring programFolderOf(std::wstring_view program)
 
 StorageResult<HeldFolder> openProgramFolder()
 {
-    std::wstring program(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
-        if (length == 0)
-            return win32Error(::GetLastError());
-        if (length < program.size()) {
-            program.resize(length);
-            break;
-        }
-        program.resize(program.size() * 2);
-    }
-    return openFolderAt(programFolderOf(program));
+    const auto program = grownUntilItFits<std::wstring>(
+        [](std::wstring& buffer) {
+            const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+            return length == 0 ? -1LL : static_cast<long long>(length);
+        },
+        MAX_PATH);
+    if (!program)
+        return win32Error(::GetLastError());
+    return openFolderAt(programFolderOf(*program));
 }
 
 StorageResult<HeldFolder> openFolderAt(const std::wstring& path)

@@ -20,6 +20,36 @@ bool moveTo(HANDLE file, std::uint64_t offset)
 
 } // namespace
 
+unsigned long openRegularFile(const std::wstring& path, unsigned long access, UniqueHandle& opened)
+{
+    // Wine shows a Unix FIFO or device as a file whose attributes cannot be
+    // read; opened only to be looked at, it tells what it is.
+    const UniqueHandle look = openToLookAt(path);
+    if (!look)
+        return ::GetLastError();
+    if (::GetFileType(look.get()) != FILE_TYPE_DISK)
+        return kNotARegularFileError;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(look.get(), &information))
+        return ::GetLastError();
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return ERROR_ACCESS_DENIED;
+    UniqueHandle file =
+        adopt(::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return ::GetLastError();
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+        return kNotARegularFileError;
+    opened = std::move(file);
+    return 0;
+}
+
+StorageError openFailure(unsigned long error)
+{
+    return error == kNotARegularFileError ? StorageError{std::string(kNotARegularFile)} : win32Error(error);
+}
+
 StorageResult<> Win32File::writeAt(std::uint64_t offset, std::string_view bytes)
 {
     if (!moveTo(handle_.get(), offset))

@@ -1,5 +1,6 @@
 #include "storage/win32/win32_paths.h"
 
+#include "storage/grown_text.h"
 #include "storage/win32/unique_handle.h"
 #include "system/win32/system_text.h"
 
@@ -56,18 +57,16 @@ StorageResult<std::wstring> finalPath(const std::wstring& path)
     const UniqueHandle file = openToLookAt(path);
     if (!file)
         return win32Error(::GetLastError());
-    std::wstring target(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetFinalPathNameByHandleW(file.get(), target.data(), static_cast<DWORD>(target.size()),
-                                                         FILE_NAME_NORMALIZED);
-        if (length == 0)
-            return win32Error(::GetLastError());
-        if (length < target.size()) {
-            target.resize(length);
-            return target;
-        }
-        target.resize(length + 1);
-    }
+    const auto target = grownUntilItFits<std::wstring>(
+        [&](std::wstring& buffer) {
+            const DWORD length = ::GetFinalPathNameByHandleW(file.get(), buffer.data(),
+                                                             static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
+            return length == 0 ? -1LL : static_cast<long long>(length);
+        },
+        MAX_PATH);
+    if (!target)
+        return win32Error(::GetLastError());
+    return *target;
 }
 
 StorageResult<FileIdentity> identityOf(const std::wstring& path)

@@ -1,6 +1,7 @@
 #include "storage/win32/win32_save_site.h"
 
 #include "storage/temporary_name.h"
+#include "storage/win32/win32_claim.h"
 #include "storage/win32/win32_paths.h"
 #include "system/win32/system_text.h"
 
@@ -14,18 +15,6 @@ namespace {
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-UniqueHandle openForWriting(const std::wstring& path)
-{
-    return adopt(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-Step refusedOrFailed(DWORD error, bool refusedByPlace)
-{
-    return {refusedByPlace ? Step::Outcome::RefusedByPlace : Step::Outcome::Failed, win32Error(error)};
-}
-
 } // namespace
 
 // A file its user may not write, by its read-only attribute or its ACL, is
@@ -33,21 +22,15 @@ Step refusedOrFailed(DWORD error, bool refusedByPlace)
 StorageResult<std::optional<OldFile>> Win32SaveSite::openOld()
 {
     const DWORD attributes = ::GetFileAttributesW(target_.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND)
-            return std::optional<OldFile>{};
-        return win32Error(error);
-    }
+    if (attributes == INVALID_FILE_ATTRIBUTES && ::GetLastError() == ERROR_FILE_NOT_FOUND)
+        return std::optional<OldFile>{};
     // The open for writing refuses it too, except to a user whom the file
     // system lets past every protection, as wine's root.
-    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         return win32Error(ERROR_ACCESS_DENIED);
-    UniqueHandle file = openForWriting(target_);
-    if (!file)
-        return win32Error(::GetLastError());
-    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
-        return StorageError{std::string(kNotARegularFile)};
+    UniqueHandle file;
+    if (const unsigned long error = openRegularFile(target_, GENERIC_READ | GENERIC_WRITE, file); error != 0)
+        return openFailure(error);
     BY_HANDLE_FILE_INFORMATION information{};
     if (!::GetFileInformationByHandle(file.get(), &information))
         return win32Error(::GetLastError());
@@ -74,9 +57,9 @@ Step Win32SaveSite::createTemporary()
         }
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_EXISTS)
-            return refusedOrFailed(error, error == ERROR_ACCESS_DENIED);
+            return refusedOrFailed(win32Error(error), error == ERROR_ACCESS_DENIED);
     }
-    return refusedOrFailed(ERROR_FILE_EXISTS, false);
+    return refusedOrFailed(win32Error(ERROR_FILE_EXISTS), false);
 }
 
 // The attributes were given at creation; the access list is the folder's
@@ -88,6 +71,13 @@ bool Win32SaveSite::carryAttributes()
 
 Step Win32SaveSite::renameOver()
 {
+    // Taken before the rename, so that a second copy meets a lock whichever
+    // file the name gives it.
+    UniqueHandle nextTableLock;
+    if (tableLock_ && *tableLock_) {
+        if (const auto identity = identityOf(temporary_.get()); identity)
+            static_cast<void>(lockByIdentity(*identity, nextTableLock));
+    }
     // A file that is open, even by us, cannot be moved over.
     temporary_.close();
     old_.close();
@@ -101,13 +91,17 @@ Step Win32SaveSite::renameOver()
         const bool byPlace =
             refused == ERROR_ACCESS_DENIED || refused == ERROR_SHARING_VIOLATION || refused == ERROR_NOT_SAME_DEVICE;
         if (byPlace) {
-            old_ = Win32File(openForWriting(target_));
-            if (!old_)
-                return refusedOrFailed(::GetLastError(), false);
+            UniqueHandle reopened;
+            if (const unsigned long error = openRegularFile(target_, GENERIC_READ | GENERIC_WRITE, reopened);
+                error != 0)
+                return refusedOrFailed(openFailure(error), false);
+            old_ = Win32File(std::move(reopened));
         }
-        return refusedOrFailed(refused, byPlace);
+        return refusedOrFailed(win32Error(refused), byPlace);
     }
     temporaryPath_.clear();
+    if (nextTableLock)
+        *tableLock_ = std::move(nextTableLock);
     return {};
 }
 

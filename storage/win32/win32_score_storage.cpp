@@ -1,6 +1,7 @@
 #include "storage/win32/win32_score_storage.h"
 
 #include "storage/score_replacement.h"
+#include "storage/win32/win32_file.h"
 #include "storage/win32/win32_save_site.h"
 #include "system/win32/system_text.h"
 
@@ -22,12 +23,18 @@ StorageResult<std::wstring> Win32ScoreStorage::folder()
     return folder_->path;
 }
 
-StorageResult<FolderClaim> Win32ScoreStorage::claimFolder(std::string_view name)
+StorageResult<TableClaim> Win32ScoreStorage::claimTable(std::string_view name)
 {
+    if (claim_)
+        return *claim_;
     const auto path = folder();
     if (!path)
         return path.failure();
-    return lock_.claim(*path, folder_->identity, widen(name));
+    Win32ClaimSite site(*folder_, widen(name), locks_);
+    const auto claimed = saihan::claimTable(site);
+    if (claimed && *claimed != TableClaim::HeldByAnother)
+        claim_ = *claimed;
+    return claimed;
 }
 
 StorageResult<std::string> Win32ScoreStorage::read(std::string_view name, std::size_t limit)
@@ -35,19 +42,9 @@ StorageResult<std::string> Win32ScoreStorage::read(std::string_view name, std::s
     const auto path = folder();
     if (!path)
         return path.failure();
-    const std::wstring file = inFolder(*path, widen(name));
-    const DWORD attributes = ::GetFileAttributesW(file.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return win32Error(::GetLastError());
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return win32Error(ERROR_ACCESS_DENIED);
-    const UniqueHandle handle =
-        adopt(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle)
-        return win32Error(::GetLastError());
-    if (::GetFileType(handle.get()) != FILE_TYPE_DISK)
-        return StorageError{std::string(kNotARegularFile)};
+    UniqueHandle handle;
+    if (const unsigned long error = openRegularFile(inFolder(*path, widen(name)), GENERIC_READ, handle); error != 0)
+        return openFailure(error);
     std::string bytes(limit, '\0');
     std::size_t got = 0;
     while (got < limit) {
@@ -75,7 +72,7 @@ StorageResult<std::unique_ptr<ScoreFileWriter>> Win32ScoreStorage::replace(std::
     const auto target = finalPath(inFolder(*path, widen(name)));
     if (!target)
         return target.failure();
-    return replaceScoreFile(std::make_unique<Win32SaveSite>(*target));
+    return replaceScoreFile(std::make_unique<Win32SaveSite>(*target, &locks_.table));
 }
 
 } // namespace saihan

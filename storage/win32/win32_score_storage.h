@@ -3,7 +3,7 @@
 #include "scores/score_storage.h"
 #include "storage/win32/program_folder.h"
 #include "storage/win32/unique_handle.h"
-#include "storage/win32/win32_folder_lock.h"
+#include "storage/win32/win32_claim.h"
 #include "storage/win32/win32_paths.h"
 
 #include <memory>
@@ -16,7 +16,7 @@ namespace saihan {
 // old file had: its names, its read-only protection and its attributes.
 class Win32ScoreStorage : public ScoreStorage {
 public:
-    StorageResult<FolderClaim> claimFolder(std::string_view name) override;
+    StorageResult<TableClaim> claimTable(std::string_view name) override;
     StorageResult<std::string> read(std::string_view name, std::size_t limit) override;
     StorageResult<std::unique_ptr<ScoreFileWriter>> replace(std::string_view name) override;
 
@@ -30,7 +30,8 @@ private:
     StorageResult<std::wstring> folder();
 
     std::optional<HeldFolder> folder_;
-    Win32FolderLock lock_;
+    TableLocks locks_;
+    std::optional<TableClaim> claim_; // once the locks are held
 };
 
 } // namespace saihan

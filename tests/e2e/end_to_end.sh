@@ -41,15 +41,21 @@ wid=$(window_of 彩判 "$gpid") || fail "no main window: $(cat "$work/game.log")
 height=$(xwininfo -id "$wid" | sed -n 's/.*Height: //p')
 check_frame "$wid" "the main window" 8 16
 
-# A second copy in the same folder is refused while the first one runs.
-"$game/saihan" 2>>"$work/game.log" &
-second=$!
-box=$(window_of エラー "$second") || fail "no エラー box for a second copy in the same folder"
-press "$box" Return
-status=0
-wait "$second" || status=$?
-second=
-[[ $status -eq 1 ]] || fail "the refused second copy ended with status $status, not 1"
+# A second copy in the same folder is refused while the first one runs, and
+# so is a second install whose score.dat is a hard link of the first one's.
+mkdir "$work/linked"
+cp "$program" "$work/linked/saihan"
+ln "$game/score.dat" "$work/linked/score.dat"
+for folder in "$game" "$work/linked"; do
+  "$folder/saihan" 2>>"$work/game.log" &
+  second=$!
+  box=$(window_of エラー "$second") || fail "no エラー box for a second copy in $folder"
+  press "$box" Return
+  status=0
+  wait "$second" || status=$?
+  second=
+  [[ $status -eq 1 ]] || fail "the refused second copy in $folder ended with status $status, not 1"
+done
 
 menubar=$((height - CLIENT_HEIGHT))
 # HighScore, the item in the middle of the menu, has no access letter: it is

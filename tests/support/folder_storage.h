@@ -46,14 +46,14 @@ protected:
 };
 
 // "claimed", "held by another", "unavailable", or the error's text.
-inline std::string claimOf(const StorageResult<FolderClaim>& claim)
+inline std::string claimOf(const StorageResult<TableClaim>& claim)
 {
     if (!claim)
         return claim.error();
     switch (*claim) {
-    case FolderClaim::Claimed: return "claimed";
-    case FolderClaim::HeldByAnother: return "held by another";
-    case FolderClaim::Unavailable: return "unavailable";
+    case TableClaim::Claimed: return "claimed";
+    case TableClaim::HeldByAnother: return "held by another";
+    case TableClaim::Unavailable: return "unavailable";
     }
     return "?";
 }

@@ -33,12 +33,16 @@ wid=$(window_of 彩判 "$gpid") || fail "no main window"
 client_origin "$wid"
 [[ $(xwininfo -id "$wid" | sed -n 's/.*Width: //p') -eq $((CLIENT_WIDTH + 2 * left)) ]] || fail "odd frame"
 # A second copy in the same folder is refused while the first one runs, also
-# when it reaches the folder by another name.
+# when it reaches the folder by another name; and so is a second install
+# whose score.dat is a hard link of the first one's.
 ln -s "$game" "$work/other-name"
-for folder in "$game" "$work/other-name"; do
+mkdir "$work/linked"
+cp "$program" "$work/linked/saihan.exe"
+ln "$game/score.dat" "$work/linked/score.dat"
+for folder in "$game" "$work/other-name" "$work/linked"; do
   "${wine[@]}" "$folder/saihan.exe" >>"$work/game.log" 2>&1 </dev/null &
   second=$!
-  box=$(window_of エラー "$second") || fail "no エラー box for a second copy in the same folder, as $folder"
+  box=$(window_of エラー "$second") || fail "no エラー box for a second copy started as $folder/saihan.exe"
   import -window "$box" "$artefacts/win32-second-copy.png"
   press_closing "$box" Return
   status=0

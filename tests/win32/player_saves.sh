@@ -58,8 +58,8 @@ check open-folder 755 644 saved
 check folder-closed-to-new-files 555 644 saved
 check folder-and-file-closed 555 444 refused
 check read-only-file 755 444 refused
-# A second copy in a folder that takes no new files, where no lock file can
-# be made and the folder's mutex alone keeps it out.
+# A second copy in a folder that takes no new files, which its player may
+# not hold open for adding files either.
 closed=$work/second-copy
 mkdir "$closed"
 printf '%s' "$old" >"$closed/score.dat"
@@ -82,6 +82,6 @@ chmod 755 "$closed"
 [[ ${said%$'\r'} == saved && "$(cat "$closed/score.dat")" == "$(table_of 100)" ]] ||
   fail "second-copy: the first copy's save: $said"
 [[ $(ls -A "$closed") == score.dat ]] || fail "second-copy: left beside score.dat: $(ls -A "$closed")"
-echo "second-copy: refused in a folder that takes no new files, where the folder's mutex alone holds"
+echo "second-copy: refused in a folder that takes no new files"
 
 as_player wine "$work/score_file_test.exe" --gtest_brief=1 </dev/null || fail "the score file's cases as a player"

@@ -9,8 +9,8 @@
 //   save_loop --talk FOLDER ROUND
 //     loads as the game does, from FOLDER or, for "-", from its own folder;
 //     prints "loaded", waits for a line, saves ROUND's table and prints
-//     "saved"; or prints "error:" and the error box's text
-//     (tests/win32/held_folders.sh).
+//     "saved", then runs on until its input ends; or prints "error:" and the
+//     error box's text (tests/win32/held_folders.sh).
 #include "support/folder_storage.h"
 #include "support/numbered_saves.h"
 #include "support/temp_folder.h"
@@ -53,7 +53,11 @@ int talk(const std::string& folder, int round)
     std::string line;
     std::getline(std::cin, line);
     const auto saved = saihan::Save(saihan::test::numberedTable(round), *storage, [] {});
-    return saved ? say("saved", 0) : say("error:" + saved.error(), 1);
+    if (!saved)
+        return say("error:" + saved.error(), 1);
+    say("saved", 0);
+    std::getline(std::cin, line);
+    return 0;
 }
 
 } // namespace

@@ -1,0 +1,121 @@
+#include "storage/win32/win32_claim.h"
+
+#include "storage/temporary_name.h"
+#include "storage/win32/win32_file.h"
+#include "system/win32/system_text.h"
+
+#include <cstdio>
+
+namespace saihan {
+
+namespace {
+
+// A folder of saves, by its path.
+class Win32SaveFolder final : public SaveFolder {
+public:
+    explicit Win32SaveFolder(std::wstring folder) : folder_(std::move(folder)) {}
+
+    std::vector<std::string> names() override
+    {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = ::FindFirstFileW(inFolder(folder_, L"*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return names;
+        do {
+            names.push_back(narrow(found.cFileName));
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+        return names;
+    }
+
+    // A save in progress holds its file open unshared, so it cannot be deleted.
+    void removeUnlessHeld(const std::string& name) override
+    {
+        const std::wstring path = inFolder(folder_, widen(name));
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES &&
+            !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            ::DeleteFileW(path.c_str());
+    }
+
+private:
+    std::wstring folder_;
+};
+
+} // namespace
+
+StorageResult<Lock> lockByIdentity(const FileIdentity& file, UniqueHandle& kept)
+{
+    wchar_t name[64];
+    std::swprintf(name, 64, L"Local\\saihan-%08lx-%08lx%08lx", file.volume, file.indexHigh, file.indexLow);
+    UniqueHandle lock(::CreateMutexW(nullptr, FALSE, name));
+    if (!lock)
+        return win32Error(::GetLastError());
+    if (::GetLastError() == ERROR_ALREADY_EXISTS)
+        return Lock::HeldByAnother;
+    kept = std::move(lock);
+    return Lock::Taken;
+}
+
+// Adding files is what only one holder at a time may do, while the folder
+// stays open to every other use: listing, new files, a rename. A folder that
+// takes no new files refuses it; its lock by identity holds alone there.
+StorageResult<Lock> Win32ClaimSite::lockProgramFolder()
+{
+    UniqueHandle held = adopt(::CreateFileW(folder_.path.c_str(), FILE_ADD_FILE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const DWORD error = ::GetLastError();
+    if (!held && error == ERROR_SHARING_VIOLATION)
+        return Lock::HeldByAnother;
+    if (!held && error != ERROR_ACCESS_DENIED)
+        return win32Error(error);
+    locks_.folder = std::move(held);
+    return lockByIdentity(folder_.identity, locks_.folderByIdentity);
+}
+
+StorageResult<Lock> Win32ClaimSite::lockTable()
+{
+    const auto target = finalPath(inFolder(folder_.path, name_));
+    if (!target)
+        return target.failure();
+    UniqueHandle file;
+    if (const unsigned long error = openRegularFile(*target, GENERIC_READ, file); error != 0)
+        return openFailure(error);
+    const auto identity = identityOf(file.get());
+    if (!identity)
+        return identity.failure();
+    table_ = *target;
+    tableIdentity_ = *identity;
+    return lockByIdentity(*identity, locks_.table);
+}
+
+bool Win32ClaimSite::tableStillNamed()
+{
+    const auto target = finalPath(inFolder(folder_.path, name_));
+    if (!target)
+        return false;
+    const auto identity = identityOf(*target);
+    return identity && *identity == tableIdentity_;
+}
+
+void Win32ClaimSite::release()
+{
+    locks_ = {};
+}
+
+// A killed save through a link leaves its file beside the link's target.
+void Win32ClaimSite::removeStaleTemporaries()
+{
+    Win32SaveFolder own(folder_.path);
+    saihan::removeStaleTemporaries(own, narrow(name_));
+    if (table_.empty())
+        return;
+    const std::wstring there = folderOf(table_);
+    if (const auto identity = identityOf(there); identity && !(*identity == folder_.identity)) {
+        Win32SaveFolder folder(there);
+        saihan::removeStaleTemporaries(folder, narrow(nameOf(table_)));
+    }
+}
+
+} // namespace saihan
