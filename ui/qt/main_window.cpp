@@ -43,9 +43,6 @@ MainForm::MainForm()
     Label1 = new WordLabel(qtText(design::main_form::Label1.caption), client);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setGeometry(placeAt96Dpi(design::main_form::Label1.box));
-    QPalette black = Label1->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    Label1->setPalette(black);
     Label4 = makeLabel(client, design::main_form::Label4);
     Label2 = makeLabel(client, design::main_form::Label2);
     Label5 = makeLabel(client, design::main_form::Label5);
@@ -95,7 +92,7 @@ void MainForm::connectTo(Game& game, const ScoreTable& table)
 
 void MainForm::showHighScoreForm()
 {
-    HighScoreForm form(*table_);
+    HighScoreForm form(*table_, this);
     form.exec();
 }
 
