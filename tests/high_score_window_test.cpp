@@ -144,6 +144,28 @@ TEST_F(WindowFixture, HighScoreShowsTheTableAsItIsWhenOpened)
     EXPECT_EQ(shown, QStringLiteral("5 点|0 点"));
 }
 
+// The choice is handled after the event that made it; a game started in
+// between has disabled the item, and HighScore never opens over a game.
+TEST_F(WindowFixture, HighScoreChosenJustBeforeAStartStaysClosed)
+{
+    bool opened = false;
+    QString word;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (HighScoreForm* dialog = openHighScoreForm()) {
+            opened = true;
+            word = form.Label1->text();
+            dialog->close();
+        }
+    });
+    watch.start(0);
+    form.mnuFileH->trigger();
+    start();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened) << "HighScore opened over the game, the word box showing " << word.toStdString();
+    EXPECT_EQ(game.record().GameState, State::Playing);
+}
+
 TEST_F(WindowFixture, HighScoreIsTheMainWindowsDialogAndComesBackWhenTheMainWindowIsClicked)
 {
     bool back = false;
