@@ -1,4 +1,5 @@
 #include "support/case_name.h"
+#include "support/high_score_choice.h"
 #include "support/window_fixture.h"
 
 #include "scores/score_file.h"
@@ -26,11 +27,6 @@ const std::string kOldFile = " 9 hnyeee\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n";
 void queue(QObject* context, std::function<void()> event)
 {
     QMetaObject::invokeMethod(context, std::move(event), Qt::QueuedConnection);
-}
-
-HighScoreForm* openHighScoreForm()
-{
-    return dynamic_cast<HighScoreForm*>(QApplication::activeModalWidget());
 }
 
 struct ExitPath {
@@ -184,11 +180,8 @@ INSTANTIATE_TEST_SUITE_P(States, ExitPathTest,
                                                     [](WindowFixture& t) {
                                                         startAndPlayToTheLastTick(t);
                                                         t.game.Timer2_Timer();
-                                                        QTimer::singleShot(0, &t.form, [&t] {
-                                                            if (openHighScoreForm())
-                                                                closeWindow(t);
-                                                        });
-                                                        t.form.mnuFileH->trigger();
+                                                        chooseHighScore(t.form,
+                                                                        [&t](HighScoreForm&) { closeWindow(t); });
                                                         wentOn();
                                                     },
                                                     true}),

@@ -1,3 +1,4 @@
+#include "support/high_score_choice.h"
 #include "support/window_fixture.h"
 
 #include <QApplication>
@@ -25,6 +26,25 @@ TEST_F(WindowFixture, TheFirstAnswerButtonShowsItsFocusFrameAtOnce)
     const QImage framed = form.Command1[0]->grab().toImage();
     form.Command1[1]->setFocus();
     EXPECT_NE(form.Command1[0]->grab().toImage(), framed) << "青 looks the same with the keyboard on it as without";
+}
+
+TEST_F(WindowFixture, HighScoresOkShowsItsFocusFrameFromTheMomentTheWindowOpens)
+{
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    chooseHighScore(form, [](HighScoreForm& dialog) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog.OKButton; }))
+            << "OK has not the keyboard; the active window is " << QApplication::activeWindow();
+        QStyleOptionButton option;
+        option.initFrom(dialog.OKButton);
+        EXPECT_TRUE(option.state & QStyle::State_HasFocus);
+        EXPECT_TRUE(option.state & QStyle::State_KeyboardFocusChange) << "the style would draw no focus frame";
+
+        const QImage shown = dialog.OKButton->grab().toImage();
+        dialog.setAttribute(Qt::WA_KeyboardFocusChange, false);
+        EXPECT_NE(dialog.OKButton->grab().toImage(), shown) << "OK looks as it would with no focus frame";
+        dialog.OKButton->click();
+    });
 }
 
 } // namespace saihan::test

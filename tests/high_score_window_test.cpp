@@ -1,4 +1,5 @@
 #include "support/case_name.h"
+#include "support/high_score_choice.h"
 #include "support/window_fixture.h"
 
 #include "ui/qt/high_score_window.h"
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -89,15 +91,6 @@ TEST(HighScoreForm, LaysOutFiveRowsAndAnOkButtonWithTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), form.OKButton);
 }
 
-HighScoreForm* openHighScoreForm()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* form = dynamic_cast<HighScoreForm*>(w); form && form->isVisible())
-            return form;
-    }
-    return nullptr;
-}
-
 struct CloseCase {
     const char* name;
     void (*close)(HighScoreForm&);
@@ -112,18 +105,15 @@ TEST_P(HighScoreCloseTest, OpensModallyAndLeavesTheMainWindowAsItWas)
     const QImage before = form.grab().toImage();
     bool modal = false;
     QString topScore;
-    QTimer::singleShot(0, &form, [&] {
-        HighScoreForm* dialog = openHighScoreForm();
-        ASSERT_NE(dialog, nullptr);
-        modal = QApplication::activeModalWidget() == dialog && dialog->windowModality() == Qt::ApplicationModal;
-        topScore = dialog->Scorelabel[0]->text();
+    chooseHighScore(form, [&](HighScoreForm& dialog) {
+        modal = QApplication::activeModalWidget() == &dialog && dialog.windowModality() == Qt::ApplicationModal;
+        topScore = dialog.Scorelabel[0]->text();
         for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-            QTest::keyClick(dialog->OKButton, key);
-            EXPECT_TRUE(dialog->isVisible()) << "OK is neither the cancel nor the default button: " << key;
+            QTest::keyClick(dialog.OKButton, key);
+            EXPECT_TRUE(dialog.isVisible()) << "OK is neither the cancel nor the default button: " << key;
         }
-        GetParam().close(*dialog);
+        GetParam().close(dialog);
     });
-    form.mnuFileH->trigger();
     EXPECT_TRUE(modal);
     EXPECT_EQ(topScore, QStringLiteral("0 点"));
     EXPECT_EQ(openHighScoreForm(), nullptr) << "discarded on close";
@@ -147,30 +137,69 @@ TEST_F(WindowFixture, HighScoreShowsTheTableAsItIsWhenOpened)
     game.Command1_Click(0);
     playOut();
     QString shown;
-    QTimer::singleShot(0, &form, [&] {
-        HighScoreForm* dialog = openHighScoreForm();
-        ASSERT_NE(dialog, nullptr);
-        shown = dialog->Scorelabel[0]->text() + "|" + dialog->Scorelabel[1]->text();
-        dialog->close();
+    chooseHighScore(form, [&](HighScoreForm& dialog) {
+        shown = dialog.Scorelabel[0]->text() + "|" + dialog.Scorelabel[1]->text();
+        dialog.close();
     });
-    form.mnuFileH->trigger();
     EXPECT_EQ(shown, QStringLiteral("5 点|0 点"));
 }
 
+// The choice is handled after the event that made it; a game started in
+// between has disabled the item, and HighScore never opens over a game.
+TEST_F(WindowFixture, HighScoreChosenJustBeforeAStartStaysClosed)
+{
+    bool opened = false;
+    QString word;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (HighScoreForm* dialog = openHighScoreForm()) {
+            opened = true;
+            word = form.Label1->text();
+            dialog->close();
+        }
+    });
+    watch.start(0);
+    form.mnuFileH->trigger();
+    start();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened) << "HighScore opened over the game, the word box showing " << word.toStdString();
+    EXPECT_EQ(game.record().GameState, State::Playing);
+}
+
+TEST_F(WindowFixture, HighScoreIsTheMainWindowsDialogAndComesBackWhenTheMainWindowIsClicked)
+{
+    bool back = false;
+    chooseHighScore(form, [&](HighScoreForm& dialog) {
+        EXPECT_EQ(dialog.windowHandle()->transientParent(), form.windowHandle()) << "not the main window's dialog";
+        dialog.showMinimized();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isMinimized(); }));
+        // Under X a click on a window of Qt's asks for it to be activated.
+        form.activateWindow();
+        back = QTest::qWaitFor([&] { return !dialog.isMinimized() && dialog.isActiveWindow(); });
+        dialog.close();
+    });
+    EXPECT_TRUE(back) << "the main window was left taking no input, HighScore down";
+}
+
+// Each size as drawn, none scaled from another: a 16-pixel title bar scaled
+// down from 32 is speckled.
 TEST_F(WindowFixture, HighScoreCarriesTheProgramsIcon)
 {
     QIcon shown;
-    QTimer::singleShot(0, &form, [&] {
-        HighScoreForm* dialog = openHighScoreForm();
-        ASSERT_NE(dialog, nullptr);
-        shown = dialog->windowIcon();
-        dialog->close();
+    chooseHighScore(form, [&](HighScoreForm& dialog) {
+        shown = dialog.windowIcon();
+        dialog.close();
     });
-    form.mnuFileH->trigger();
-    const QImage program = QIcon(QStringLiteral(":/saihan.png")).pixmap(48).toImage();
-    ASSERT_FALSE(program.isNull());
-    EXPECT_EQ(shown.pixmap(48).toImage(), program);
-    EXPECT_EQ(form.windowIcon().pixmap(48).toImage(), program) << "the main window's too";
+    const auto image = [](const QIcon& icon, int size) {
+        return icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    for (const int size : {16, 22, 32, 48, 64, 128, 256}) {
+        const QImage drawn = QImage(QStringLiteral(":/hicolor/%1x%1/apps/saihan.png").arg(size))
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(drawn.isNull()) << "no icon drawn at " << size;
+        EXPECT_EQ(image(shown, size), drawn) << "HighScore's icon at " << size;
+        EXPECT_EQ(image(form.windowIcon(), size), drawn) << "the main window's icon at " << size;
+    }
 }
 
 } // namespace saihan::test

@@ -122,7 +122,7 @@ TEST_F(WindowFixture, WindowKeepsItsFixedClientAreaWhenAskedToResizeOrMaximize)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !(form.windowState() & Qt::WindowMaximized); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == designed; })) << "back to its one size";
     EXPECT_EQ(form.centralWidget()->size(), QSize(187, 171));
-    EXPECT_EQ(form.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+    EXPECT_EQ(form.windowIcon().pixmap(QSize(32, 32), 1.0).size(), QSize(32, 32));
 }
 
 // The ratio the test runs at: 2 in the double-scale runs.

@@ -58,6 +58,8 @@ inline constexpr Box ProgressBar1{480, 1680, 1815, 255};
 inline constexpr std::array<Box, 3> Command1{{{120, 2040, 735, 375}, {960, 2040, 735, 375}, {1800, 2040, 735, 375}}};
 inline constexpr int kBarMin = 0;
 inline constexpr int kBarMax = 10;
+// What assistive technology calls the bar, which has no caption on screen.
+inline constexpr std::string_view kBarName = "問題の点数";
 inline constexpr int kTimerMs = 1000;
 
 inline constexpr std::string_view mnuFile = "ﾌｧｲﾙ(&F)";

@@ -14,7 +14,7 @@ namespace saihan {
 
 namespace form = design::high_score_form;
 
-HighScoreForm::HighScoreForm(const ScoreTable& table)
+HighScoreForm::HighScoreForm(const ScoreTable& table, QWidget* owner) : QDialog(owner)
 {
     setWindowTitle(qtText(form::kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -44,6 +44,14 @@ void HighScoreForm::Form_Load(const ScoreTable& table)
         Scorelabel[n]->setText(qtText(rows[n]));
         fitToCaption(*Scorelabel[n], form::Scorelabel);
     }
+}
+
+void HighScoreForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Qt shows where the keyboard is only once a key has moved the focus; the
+    // player is to see it on OK from the start.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void HighScoreForm::keyPressEvent(QKeyEvent* event)

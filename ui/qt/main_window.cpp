@@ -4,6 +4,7 @@
 #include "ui/qt/dpi.h"
 #include "ui/qt/high_score_window.h"
 #include "ui/qt/labels.h"
+#include "ui/qt/program_icon.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/unmaximizable.h"
 #include "ui/qt/value_bar.h"
@@ -32,7 +33,7 @@ MainForm::MainForm()
 {
     setWindowTitle(qtText(design::main_form::kCaption));
     // The program's icon, for the HighScore window as well as this one.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/saihan.png")));
+    QApplication::setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -43,16 +44,18 @@ MainForm::MainForm()
     Label1 = new WordLabel(qtText(design::main_form::Label1.caption), client);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setGeometry(placeAt96Dpi(design::main_form::Label1.box));
-    QPalette black = Label1->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    Label1->setPalette(black);
     Label4 = makeLabel(client, design::main_form::Label4);
     Label2 = makeLabel(client, design::main_form::Label2);
     Label5 = makeLabel(client, design::main_form::Label5);
     Label3 = makeLabel(client, design::main_form::Label3);
+    // Each caption is its number's label to assistive technology: Qt tells
+    // a label's buddy as the pair of relations "label for" and "labelled by".
+    Label4->setBuddy(Label2);
+    Label5->setBuddy(Label3);
 
     ProgressBar1 = new ValueBar(client);
     ProgressBar1->setGeometry(placeAt96Dpi(design::main_form::ProgressBar1));
+    ProgressBar1->setAccessibleName(qtText(design::main_form::kBarName));
 
     for (std::size_t i = 0; i < Command1.size(); ++i) {
         Command1[i] = new QPushButton(client);
@@ -89,14 +92,38 @@ void MainForm::connectTo(Game& game, const ScoreTable& table)
     connect(&Timer1, &QTimer::timeout, this, [this] { game_->Timer1_Timer(); });
     connect(&Timer2, &QTimer::timeout, this, [this] { game_->Timer2_Timer(); });
     connect(mnuFileS, &QAction::triggered, this, [this] { game_->mnuFileS_Click(0); });
-    connect(mnuFileH, &QAction::triggered, this, [this] { game_->mnuFileH_Click(1); });
+    // Run once the choice has been handled, as Windows posts a menu's command:
+    // the caller that chose the item, such as a screen reader's call, returns
+    // at once instead of waiting until the window has closed.
+    connect(
+        mnuFileH, &QAction::triggered, this,
+        [this] {
+            if (mnuFileH->isEnabled())
+                game_->mnuFileH_Click(1);
+        },
+        Qt::QueuedConnection);
     connect(mnuFileE, &QAction::triggered, this, [this] { game_->mnuFileE_Click(3); });
 }
 
 void MainForm::showHighScoreForm()
 {
-    HighScoreForm form(*table_);
+    HighScoreForm form(*table_, this);
+    highScoreForm_ = &form;
     form.exec();
+    highScoreForm_ = nullptr;
+}
+
+// A window manager that lets HighScore go down alone leaves this window on
+// screen taking no input; the click that activates it brings HighScore back.
+void MainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !highScoreForm_)
+        return;
+    highScoreForm_->setWindowState(highScoreForm_->windowState() & ~Qt::WindowMinimized);
+    highScoreForm_->show();
+    highScoreForm_->raise();
+    highScoreForm_->activateWindow();
 }
 
 void MainForm::closeEvent(QCloseEvent* event)

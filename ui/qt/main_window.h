@@ -12,6 +12,7 @@ class QPushButton;
 namespace saihan {
 
 class Game;
+class HighScoreForm;
 class ValueBar;
 struct ScoreTable;
 
@@ -24,7 +25,7 @@ public:
     // Sends the window's events to the game; the high-score window lists `table`.
     void connectTo(Game& game, const ScoreTable& table);
 
-    // Modal over this window, filled from the table afresh.
+    // Modal over this window, as its dialog, filled from the table afresh.
     void showHighScoreForm();
 
     QLabel* Label1;
@@ -42,11 +43,13 @@ public:
     QAction* mnuFileE;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     Game* game_ = nullptr;
     const ScoreTable* table_ = nullptr;
+    HighScoreForm* highScoreForm_ = nullptr; // while it is open
 };
 
 } // namespace saihan

@@ -4,6 +4,16 @@
 
 namespace saihan {
 
+WordLabel::WordLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    // A role set on the widget stays when the desktop's palette changes.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, QColor::fromRgb(kGround));
+    ground.setColor(QPalette::WindowText, Qt::black);
+    setPalette(ground);
+    setAutoFillBackground(true);
+}
+
 void WordLabel::paintEvent(QPaintEvent* /*event*/)
 {
     if (text().isEmpty())
