@@ -2,6 +2,9 @@
 
 #include "ui/win32/dpi.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace saihan {
 
 namespace {
@@ -27,6 +30,8 @@ SIZE captionExtent(HWND label)
     return textExtent(label, reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)), captionOf(label));
 }
 
+} // namespace
+
 RECT placeInParent(HWND control)
 {
     RECT place{};
@@ -34,8 +39,6 @@ RECT placeInParent(HWND control)
     ::MapWindowPoints(HWND_DESKTOP, ::GetParent(control), reinterpret_cast<POINT*>(&place), 2);
     return place;
 }
-
-} // namespace
 
 HWND createLabel(HWND parent, const design::LabelDesign& design, std::wstring_view caption, HFONT font, UINT dpi)
 {
@@ -51,8 +54,6 @@ HWND createLabel(HWND parent, const design::LabelDesign& design, std::wstring_vi
                           place.left, place.top, place.right - place.left, place.bottom - place.top, parent, nullptr,
                           ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (design.growsLeft)
-        growLeftToFit(label);
     return label;
 }
 
@@ -61,8 +62,6 @@ void layOutLabel(HWND label, const design::LabelDesign& design, design::Box box,
     moveTo(label, box, dpi);
     if (design.autoSize)
         fitToCaption(label);
-    if (design.growsLeft)
-        growLeftToFit(label);
 }
 
 void fitToCaption(HWND label)
@@ -75,13 +74,28 @@ void fitToCaption(HWND label)
     ::InvalidateRect(label, nullptr, TRUE);
 }
 
-void growLeftToFit(HWND label)
+Font growLeftToFit(HWND label, int leftmost)
 {
     const RECT place = placeInParent(label);
-    const SIZE extent = captionExtent(label);
-    if (extent.cx <= place.right - place.left)
-        return;
-    ::MoveWindow(label, place.right - extent.cx, place.top, extent.cx, place.bottom - place.top, TRUE);
+    const std::wstring caption = captionOf(label);
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0));
+    LONG width = textExtent(label, font, caption).cx;
+    if (width <= place.right - place.left)
+        return {};
+    const LONG room = place.right - std::min<LONG>(leftmost, place.left);
+    Font smaller;
+    LOGFONTW face{};
+    ::GetObjectW(font, sizeof face, &face);
+    while (width > room && std::abs(face.lfHeight) > 1) {
+        face.lfHeight += face.lfHeight < 0 ? 1 : -1;
+        smaller.reset(::CreateFontIndirectW(&face));
+        width = textExtent(label, smaller.get(), caption).cx;
+    }
+    if (smaller)
+        ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(smaller.get()), FALSE);
+    width = std::min(width, room);
+    ::MoveWindow(label, place.right - width, place.top, width, place.bottom - place.top, TRUE);
+    return smaller;
 }
 
 std::wstring captionOf(HWND window)
