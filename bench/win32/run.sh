@@ -4,20 +4,25 @@
 # prints one table, goals beside the figures. Start-up is compared pair by
 # pair, each start of the game beside a start of the bare program just
 # before or after it, in turns, so that a slow minute of the machine slows
-# both and neither always goes first. BENCH_RUNS (start-up pairs, default 20) and
-# BENCH_GAMES (whole games, default 2) set the sample sizes.
+# both and neither always goes first. Then the game's ticks and a bare
+# program's beside them, in turns, with wine held to two cores that stress-ng
+# keeps busy. BENCH_RUNS (start-up pairs, default 20), BENCH_GAMES (whole
+# games, default 2) and BENCH_LOADED (pairs of busy games, default 3) set the
+# sample sizes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/setup.sh
 source scripts/wine-prefix.sh
-install_missing "${saihan_packages[@]}" xvfb xdotool --no-recommends "${saihan_windows_packages[@]}"
+install_missing "${saihan_packages[@]}" xvfb xdotool stress-ng --no-recommends "${saihan_windows_packages[@]}"
 build_preset windows --target saihan bare_window tick_bench >/dev/null
 runs=${BENCH_RUNS:-20}
 games=${BENCH_GAMES:-2}
+loaded=${BENCH_LOADED:-3}
 work=$(mktemp -d)
 wine_display_pid=
+stress=
 # Whatever failed: a process that has already ended is no error here.
-trap 'wineserver -k 2>/dev/null || true; kill $wine_display_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'wineserver -k 2>/dev/null || true; kill $stress $wine_display_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 wine_display
 wine_prefix "$PWD/build-windows/wine"
 export LC_ALL=C.UTF-8
@@ -74,7 +79,40 @@ done
 for _ in $(seq "$games"); do
   setarch -R wine "$work/tick_bench.exe" </dev/null 2>/dev/null >>"$work/ticks.txt"
 done
-series() { grep "^$1 " "$work/ticks.txt" | cut -d' ' -f2- | tr ' ' '\n'; }
+series() { grep "^$1 " "${2:-$work/ticks.txt}" | cut -d' ' -f2- | tr ' ' '\n'; }
+
+# What each step of a tick asks of the wineserver: the lines of wine's trace
+# between the marks, a request and its reply each, less the mark's own.
+WINEDEBUG=+server,+debugstr setarch -R wine "$work/tick_bench.exe" --requests </dev/null 2>"$work/requests.txt" >/dev/null
+requests() {  # STEP: requests per tick
+  awk -v step="$1" '/MARK / {if (in_step) total += lines / 2 - 1; in_step = index($0, "MARK " step "\"") > 0; lines = 0; next}
+    / [a-z_]+\(/ {lines++} END {printf "%.1f", total / 12}' "$work/requests.txt"
+}
+
+# The same 1000 ms ticks on a busy machine: wine, its wineserver and
+# stress-ng's two threads a core held to the last two cores.
+cores="$(($(nproc) - 2)),$(($(nproc) - 1))"
+wineserver -k 2>/dev/null || true
+taskset -c "$cores" wineserver -p
+stress-ng --cpu 4 --taskset "$cores" >/dev/null 2>&1 &
+stress=$!
+busy_ticks() {  # NAME ARGUMENT: one more run's worst tick and Timer2's handler times, into NAME.*
+  taskset -c "$cores" setarch -R wine "$work/tick_bench.exe" "$2" </dev/null 2>/dev/null >"$work/run.txt"
+  { series timer1_late_ms "$work/run.txt"; series timer2_late_ms "$work/run.txt"; } | sort -g | tail -n 1 >>"$work/$1.worst"
+  series timer2_handler_ms "$work/run.txt" >>"$work/$1.handler"
+}
+for run in $(seq "$loaded"); do
+  if ((run % 2)); then
+    busy_ticks game --ticks
+    busy_ticks bare --bare-ticks
+  else
+    busy_ticks bare --bare-ticks
+    busy_ticks game --ticks
+  fi
+done
+kill "$stress" 2>/dev/null || true
+wait "$stress" 2>/dev/null || true
+stress=
 
 read -r game_median game_max < <(stats <"$work/saihan.ms")
 read -r bare_median _ < <(stats <"$work/bare.ms")
@@ -85,10 +123,15 @@ read -r floor_median _ < <(series floor_cpu_percent | stats)
 read -r digits_median _ < <(series digits_cpu_percent | stats)
 read -r t1_median t1_max < <(series timer1_error_ms | stats)
 read -r t2_median t2_max < <(series timer2_error_ms | stats)
+read -r late_median late_max < <(stats <"$work/game.worst")
+read -r bare_late_median bare_late_max < <(stats <"$work/bare.worst")
+read -r handler_median handler_max < <(series timer2_handler_ms | stats)
+read -r busy_handler_median busy_handler_max < <(stats <"$work/game.handler")
 exe_bytes=$(stat -c %s build-windows/app/win32/saihan.exe)
 imports=$(x86_64-w64-mingw32-objdump -p build-windows/app/win32/saihan.exe | sed -n 's/.*DLL Name: //p' | sort | tr '\n' ' ')
 
-echo "Measured $(date +%F) under $(wine --version), $(nproc) cores, Xvfb; $runs interleaved start-up pairs, $games games."
+echo "Measured $(date +%F) under $(wine --version), $(nproc) cores, Xvfb; $runs interleaved start-up pairs, $games games;"
+echo "$loaded pairs of busy games, each worst tick (game; bare): $(paste -sd' ' "$work/game.worst"); $(paste -sd' ' "$work/bare.worst")."
 echo
 echo "| figure | median | max | floor | ratio | goal |"
 echo "|---|---|---|---|---|---|"
@@ -101,6 +144,11 @@ awk -v c="$cd_median" -v f="$digits_median" \
   'BEGIN {printf "| the same, beside that loop showing the three digits | | | %.2f | %.2f | |\n", f, c / f}'
 echo "| \`Timer1\` interval error (ms) | $t1_median | $t1_max | | | median ≤ 1, max ≤ 5 |"
 echo "| \`Timer2\` interval error (ms) | $t2_median | $t2_max | | | median ≤ 1, max ≤ 5 |"
+awk -v g="$late_median" -v m="$late_max" -v f="$bare_late_median" -v b="$bare_late_max" \
+  'BEGIN {printf "| worst tick of a game, two busy cores (ms); floor: the bare timers | %.1f | %.1f | %.1f | max %.1f | max ≤ the bare max + 1 |\n", g, m, f, b}'
+echo "| wineserver requests of a tick: \`Timer2\`'s handler; \`Timer1\`'s; the paint after | $(requests timer2); $(requests timer1); $(requests paint) | | | | |"
+echo "| \`Timer2\`'s handler (ms) | $handler_median | $handler_max | | | |"
+echo "| \`Timer2\`'s handler, two busy cores (ms) | $busy_handler_median | $busy_handler_max | | | |"
 echo "| saihan.exe, stripped (bytes) | $exe_bytes | | | | < 1.5 MB |"
 echo
 echo "saihan.exe imports: $imports"

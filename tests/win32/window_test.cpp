@@ -444,6 +444,37 @@ TEST(Win32Toolkit, HoldsThePreciseTimerOnlyWhileAGameNeedsIt)
     EXPECT_FALSE(period.held());
 }
 
+// How often a label was moved or sized, from its own window procedure.
+WNDPROC labelProcedure = nullptr;
+int labelMoves = 0;
+
+LRESULT CALLBACK countMoves(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_WINDOWPOSCHANGING)
+        ++labelMoves;
+    return ::CallWindowProcW(labelProcedure, window, message, wParam, lParam);
+}
+
+// A new caption of the same size, as most of the clock's seconds are, only
+// draws; under wine a move is several round trips to its server.
+TEST(Win32Toolkit, MovesAnAutoSizeLabelOnlyWhenItsCaptionChangesSize)
+{
+    MainForm form;
+    PreciseTimerPeriod period;
+    Win32Toolkit toolkit(form, period);
+    toolkit.setCaption(Label::Label3, "28");
+    labelProcedure = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(form.Label3, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countMoves)));
+    labelMoves = 0;
+    toolkit.setCaption(Label::Label3, "82"); // the same glyphs: the same width in any font
+    EXPECT_EQ(labelMoves, 0) << "moved for a caption of the same size";
+    EXPECT_EQ(captionOf(form.Label3), L"82");
+    toolkit.setCaption(Label::Label3, "8");
+    EXPECT_EQ(labelMoves, 1) << "sized for a narrower caption";
+    EXPECT_EQ(placeOf(form.Label3).right - placeOf(form.Label3).left, captionWidth(form.Label3));
+    ::SetWindowLongPtrW(form.Label3, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(labelProcedure));
+}
+
 // System calls whose clock the countdown's sleeps move, so that it runs the
 // real message loop without waiting.
 class SteppedSystem final : public StandardSystem {

@@ -21,6 +21,10 @@ void layOutLabel(HWND label, const design::LabelDesign& design, design::Box box,
 // Takes the size of the caption in the label's font, keeping the top left.
 void fitToCaption(HWND label);
 
+// Shows `caption` in an auto-size label: the label takes its size first,
+// only if that changes, and then draws it.
+void setFittedCaption(HWND label, const std::wstring& caption);
+
 // Widens the label to the left when its caption is wider than its box, so
 // that every digit shows and the right edge stays put, but never past
 // `leftmost`: a caption too wide for that takes a smaller font, which is

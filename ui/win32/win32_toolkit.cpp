@@ -34,9 +34,10 @@ void Win32Toolkit::setCaption(Label label, std::string_view text)
     const std::wstring caption = widen(text);
     if (caption == captionOf(target))
         return; // the label already shows it, at the size that fits it
-    ::SetWindowTextW(target, caption.c_str());
     if (design::main_form::gameLabel(label).autoSize)
-        fitToCaption(target);
+        setFittedCaption(target, caption);
+    else
+        ::SetWindowTextW(target, caption.c_str());
 }
 
 void Win32Toolkit::setFontSize(Label label, int points)
