@@ -131,6 +131,12 @@ void printLateness(const Ticks& ticks)
         printSeries(timer == 0 ? "timer1_late_ms" : "timer2_late_ms", late);
         printSeries(timer == 0 ? "timer1_handler_ms" : "timer2_handler_ms", ticks.handlers[timer]);
     }
+    // What Timer1, due with Timer2, waits for Timer2's handler and the
+    // messages after it.
+    std::vector<double> behind;
+    for (std::size_t k = 0; k < std::min(ticks.arrivals[0].size(), ticks.arrivals[1].size()); ++k)
+        behind.push_back(ticks.arrivals[0][k] - ticks.arrivals[1][k]);
+    printSeries("timer1_behind_ms", behind);
 }
 
 void printIntervalErrors(const Ticks& ticks)
