@@ -15,8 +15,8 @@ void registerFormClass(const wchar_t* name, WNDPROC windowProc, int iconResource
 HICON loadIconAt(int resource, int metric, UINT dpi);
 
 // The program's icon on a window of its own, in the title bar and the task
-// switcher, at the sizes the system metrics ask at `dpi`. A window with a
-// modal frame shows only an icon set on it, never its class's.
+// switcher, at the sizes the system metrics ask at `dpi`. Set on the window
+// itself, as dialogs take theirs: a modal frame shows no default icon.
 class ProgramIcons {
 public:
     void showIn(HWND window, UINT dpi);
