@@ -16,6 +16,8 @@
 #include "ui/win32/message_pump.h"
 #include "ui/win32/win32_toolkit.h"
 
+#include "window_probes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +41,10 @@ inline void PrintTo(const RECT& r, std::ostream* out)
 namespace saihan {
 namespace {
 
+using test::iconSize;
+using test::moveToDpi;
+using test::placeOf;
+
 namespace main_design = design::main_form;
 namespace list_design = design::high_score_form;
 
@@ -51,21 +57,6 @@ SIZE clientSize(HWND window)
     return {client.right, client.bottom};
 }
 
-RECT placeOf(HWND control)
-{
-    RECT place{};
-    ::GetWindowRect(control, &place);
-    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(control), reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
-
-void moveToDpi(HWND window, UINT dpi)
-{
-    RECT suggested{};
-    ::GetWindowRect(window, &suggested);
-    ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
-}
-
 std::string narrowForTrace(const wchar_t* text)
 {
     return narrow(text);
@@ -74,6 +65,19 @@ std::string narrowForTrace(const wchar_t* text)
 void pump()
 {
     runPendingMessages(nullptr);
+}
+
+// The width of the label's caption in the font it draws it in.
+LONG captionWidth(HWND label)
+{
+    const std::wstring caption = captionOf(label);
+    const HDC dc = ::GetDC(label);
+    const HGDIOBJ before = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    ::SelectObject(dc, before);
+    ::ReleaseDC(label, dc);
+    return extent.cx;
 }
 
 class WindowsAtDpi : public ::testing::TestWithParam<UINT> {};
@@ -114,17 +118,115 @@ TEST_P(WindowsAtDpi, MainFormKeepsItsTwipsLayout)
     expectMainFormLayout(form, dpi);
 }
 
-int iconSize(HICON icon)
+// Every place as its twips round at each scale, worked out by hand: at 120
+// and 144 dpi most edges fall between pixels (Command1(0)'s right edge, 855
+// twips, is 85.5 pixels at 144 dpi) and round to the nearer one, halves up.
+struct PixelPlaces {
+    UINT dpi;
+    SIZE mainClient;
+    RECT label1, label2, bar;
+    std::array<RECT, 3> command1;
+    POINT label3, label4, label5; // top left; their size is their caption's
+    SIZE listClient;
+    RECT okButton;
+    LONG scoreRight;
+    std::array<LONG, list_design::kRows> rowTops;
+};
+
+constexpr std::array<PixelPlaces, 4> kPixelPlaces{{
+    {.dpi = 96,
+     .mainClient = {187, 171},
+     .label1 = {16, 8, 121, 97},
+     .label2 = {136, 24, 177, 41},
+     .bar = {32, 112, 153, 129},
+     .command1 = {{{8, 136, 57, 161}, {64, 136, 113, 161}, {120, 136, 169, 161}}},
+     .label3 = {166, 64},
+     .label4 = {144, 8},
+     .label5 = {136, 48},
+     .listClient = {133, 172},
+     .okButton = {32, 144, 97, 169},
+     .scoreRight = 113,
+     .rowTops = {16, 40, 64, 88, 112}},
+    {.dpi = 120,
+     .mainClient = {234, 214},
+     .label1 = {20, 10, 151, 121},
+     .label2 = {170, 30, 221, 51},
+     .bar = {40, 140, 191, 161},
+     .command1 = {{{10, 170, 71, 201}, {80, 170, 141, 201}, {150, 170, 211, 201}}},
+     .label3 = {208, 80},
+     .label4 = {180, 10},
+     .label5 = {170, 60},
+     .listClient = {166, 215},
+     .okButton = {40, 180, 121, 211},
+     .scoreRight = 141,
+     .rowTops = {20, 50, 80, 110, 140}},
+    {.dpi = 144,
+     .mainClient = {281, 257},
+     .label1 = {24, 12, 182, 146},
+     .label2 = {204, 36, 266, 62},
+     .bar = {48, 168, 230, 194},
+     .command1 = {{{12, 204, 86, 242}, {96, 204, 170, 242}, {180, 204, 254, 242}}},
+     .label3 = {249, 96},
+     .label4 = {216, 12},
+     .label5 = {204, 72},
+     .listClient = {200, 258},
+     .okButton = {48, 216, 146, 254},
+     .scoreRight = 170,
+     .rowTops = {24, 60, 96, 132, 168}},
+    {.dpi = 192,
+     .mainClient = {374, 342},
+     .label1 = {32, 16, 242, 194},
+     .label2 = {272, 48, 354, 82},
+     .bar = {64, 224, 306, 258},
+     .command1 = {{{16, 272, 114, 322}, {128, 272, 226, 322}, {240, 272, 338, 322}}},
+     .label3 = {332, 128},
+     .label4 = {288, 16},
+     .label5 = {272, 96},
+     .listClient = {266, 344},
+     .okButton = {64, 288, 194, 338},
+     .scoreRight = 226,
+     .rowTops = {32, 80, 128, 176, 224}},
+}};
+
+POINT topLeftOf(HWND control)
 {
-    ICONINFO info{};
-    if (!icon || !::GetIconInfo(icon, &info))
-        return 0;
-    BITMAP mask{};
-    ::GetObjectW(info.hbmMask, sizeof mask, &mask);
-    ::DeleteObject(info.hbmMask);
-    if (info.hbmColor)
-        ::DeleteObject(info.hbmColor);
-    return mask.bmWidth;
+    const RECT place = placeOf(control);
+    return {place.left, place.top};
+}
+
+TEST(Windows, StandOnThePixelsTheirTwipsRoundTo)
+{
+    for (const PixelPlaces& expected : kPixelPlaces) {
+        SCOPED_TRACE(std::to_string(expected.dpi) + " dpi");
+        MainForm form;
+        moveToDpi(form.hwnd(), expected.dpi);
+        const SIZE client = clientSize(form.hwnd());
+        EXPECT_EQ(std::pair(client.cx, client.cy), std::pair(expected.mainClient.cx, expected.mainClient.cy));
+        EXPECT_EQ(placeOf(form.Label1.hwnd()), expected.label1);
+        EXPECT_EQ(placeOf(form.Label2), expected.label2);
+        EXPECT_EQ(placeOf(form.ProgressBar1), expected.bar);
+        for (std::size_t i = 0; i < form.Command1.size(); ++i)
+            EXPECT_EQ(placeOf(form.Command1[i]), expected.command1[i]) << "Command1(" << i << ")";
+        for (const auto& [label, corner] :
+             {std::pair{form.Label3, expected.label3}, std::pair{form.Label4, expected.label4},
+              std::pair{form.Label5, expected.label5}}) {
+            const POINT shown = topLeftOf(label);
+            EXPECT_EQ(std::pair(shown.x, shown.y), std::pair(corner.x, corner.y)) << narrow(captionOf(label));
+        }
+
+        ScoreTable table;
+        HighScoreForm list(table);
+        list.open(nullptr);
+        moveToDpi(list.hwnd(), expected.dpi);
+        const SIZE listClient = clientSize(list.hwnd());
+        EXPECT_EQ(std::pair(listClient.cx, listClient.cy), std::pair(expected.listClient.cx, expected.listClient.cy));
+        EXPECT_EQ(placeOf(list.OKButton), expected.okButton);
+        for (std::size_t n = 0; n < list.Scorelabel.size(); ++n) {
+            EXPECT_EQ(placeOf(list.Scorelabel[n]).right, expected.scoreRight) << "row " << n;
+            EXPECT_EQ(placeOf(list.Scorelabel[n]).top, expected.rowTops[n]) << "row " << n;
+            EXPECT_EQ(placeOf(list.Label1[n]).top, expected.rowTops[n]) << "row " << n;
+        }
+    }
 }
 
 // The window's icons: the class's at the system's DPI as made, its own at a
@@ -168,6 +270,24 @@ TEST_P(WindowsAtDpi, HighScoreFormKeepsItsTwipsLayout)
     }
 }
 
+// The longest scores show whole in every row and stop short of their place
+// numbers, so that "5" and "-2147483648 点" never touch.
+TEST_P(WindowsAtDpi, HighScoreRowsShowEveryScoreWholeBesideItsPlace)
+{
+    const UINT dpi = GetParam();
+    ScoreTable table;
+    for (std::size_t n = 0; n < list_design::kRows; ++n)
+        table.HighScores(static_cast<int>(n)) = n % 2 ? INT_MAX : INT_MIN;
+    HighScoreForm list(table);
+    list.open(nullptr);
+    moveToDpi(list.hwnd(), dpi);
+    for (std::size_t n = 0; n < list.Scorelabel.size(); ++n) {
+        const RECT place = placeOf(list.Scorelabel[n]);
+        EXPECT_GT(place.left, placeOf(list.Label1[n]).right) << "row " << n << " runs into its place number";
+        EXPECT_LE(captionWidth(list.Scorelabel[n]), place.right - place.left) << "row " << n << " is cut";
+    }
+}
+
 // The word is centred by its ink, so that no stroke of a 72-point character
 // is cut by a box shorter than the font's line.
 TEST_P(WindowsAtDpi, WordLabelShowsEveryStrokeInItsInk)
@@ -197,7 +317,9 @@ TEST_P(WindowsAtDpi, WordLabelShowsEveryStrokeInItsInk)
         const HDC canvas = ::CreateCompatibleDC(screen);
         const HGDIOBJ before = ::SelectObject(canvas, bitmap);
         const RECT all{0, 0, canvasWidth, canvasHeight};
-        ::FillRect(canvas, &all, ::GetSysColorBrush(COLOR_BTNFACE));
+        const HBRUSH face = ::CreateSolidBrush(colorRefOf(main_design::kLabel1BackColour));
+        ::FillRect(canvas, &all, face);
+        ::DeleteObject(face);
         DRAWITEMSTRUCT item{};
         item.CtlType = ODT_STATIC;
         item.hwndItem = form.Label1.hwnd();
@@ -322,6 +444,37 @@ TEST(Win32Toolkit, HoldsThePreciseTimerOnlyWhileAGameNeedsIt)
     EXPECT_FALSE(period.held());
 }
 
+// How often a label was moved or sized, from its own window procedure.
+WNDPROC labelProcedure = nullptr;
+int labelMoves = 0;
+
+LRESULT CALLBACK countMoves(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_WINDOWPOSCHANGING)
+        ++labelMoves;
+    return ::CallWindowProcW(labelProcedure, window, message, wParam, lParam);
+}
+
+// A new caption of the same size, as most of the clock's seconds are, only
+// draws; under wine a move is several round trips to its server.
+TEST(Win32Toolkit, MovesAnAutoSizeLabelOnlyWhenItsCaptionChangesSize)
+{
+    MainForm form;
+    PreciseTimerPeriod period;
+    Win32Toolkit toolkit(form, period);
+    toolkit.setCaption(Label::Label3, "28");
+    labelProcedure = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(form.Label3, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countMoves)));
+    labelMoves = 0;
+    toolkit.setCaption(Label::Label3, "82"); // the same glyphs: the same width in any font
+    EXPECT_EQ(labelMoves, 0) << "moved for a caption of the same size";
+    EXPECT_EQ(captionOf(form.Label3), L"82");
+    toolkit.setCaption(Label::Label3, "8");
+    EXPECT_EQ(labelMoves, 1) << "sized for a narrower caption";
+    EXPECT_EQ(placeOf(form.Label3).right - placeOf(form.Label3).left, captionWidth(form.Label3));
+    ::SetWindowLongPtrW(form.Label3, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(labelProcedure));
+}
+
 // System calls whose clock the countdown's sleeps move, so that it runs the
 // real message loop without waiting.
 class SteppedSystem final : public StandardSystem {
@@ -398,11 +551,36 @@ TEST(Labels, GrowLeftToShowAWholeCaption)
     fitToCaption(label);
     const LONG whole = placeOf(label).right - placeOf(label).left;
     ::MoveWindow(label, 100, 10, 20, 17, FALSE);
-    growLeftToFit(label);
+    EXPECT_FALSE(growLeftToFit(label, 0)) << "a smaller font where there was room";
     EXPECT_EQ(placeOf(label), (RECT{120 - whole, 10, 120, 27}));
     ::MoveWindow(label, 10, 10, whole + 5, 17, FALSE);
-    growLeftToFit(label);
+    EXPECT_FALSE(growLeftToFit(label, 0));
     EXPECT_EQ(placeOf(label), (RECT{10, 10, whole + 15, 27})) << "a caption that fits moved its label";
+}
+
+// Grown as far as what stands to its left, a caption still too wide takes a
+// smaller font, in which it shows whole.
+TEST(Labels, GrowLeftStopsAtItsLeftmostAndShrinksTheCaptionToFit)
+{
+    MainForm form;
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(form.Label2, WM_GETFONT, 0, 0));
+    const HWND label = createLabel(form.hwnd(), list_design::Scorelabel, L"-2147483648 点", font, form.dpi());
+    const LONG whole = captionWidth(label);
+    ::MoveWindow(label, 100, 10, 20, 17, FALSE);
+    const LONG leftmost = 120 - whole + 10;
+    const Font smaller = growLeftToFit(label, leftmost);
+    ASSERT_TRUE(smaller) << "the caption kept a font too wide for its room";
+    const RECT place = placeOf(label);
+    EXPECT_GE(place.left, leftmost);
+    EXPECT_EQ(place.right, 120);
+    EXPECT_EQ(std::pair(place.top, place.bottom), std::pair(10L, 27L));
+    EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)), smaller.get());
+    EXPECT_LE(captionWidth(label), place.right - place.left) << "cut short";
+    LOGFONTW before{}, after{};
+    ::GetObjectW(font, sizeof before, &before);
+    ::GetObjectW(smaller.get(), sizeof after, &after);
+    EXPECT_EQ(std::wstring(after.lfFaceName), std::wstring(before.lfFaceName));
+    EXPECT_LT(std::abs(after.lfHeight), std::abs(before.lfHeight));
 }
 
 TEST(HighScoreForm, ClosesByOKOrTheCloseBoxButNotByEscape)

@@ -1,5 +1,7 @@
 #include "ui/win32/form_window.h"
 
+#include "ui/win32/resources.h"
+
 namespace saihan {
 
 void registerFormClass(const wchar_t* name, WNDPROC windowProc, int iconResource)
@@ -28,6 +30,17 @@ HICON loadIconAt(int resource, int metric, UINT dpi)
     const int size = ::GetSystemMetricsForDpi(metric, dpi);
     return static_cast<HICON>(
         ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, 0));
+}
+
+void ProgramIcons::showIn(HWND window, UINT dpi)
+{
+    // The window shows the new icons before the old ones go.
+    Icon big(loadIconAt(SAIHAN_ICON, SM_CXICON, dpi));
+    Icon small(loadIconAt(SAIHAN_ICON, SM_CXSMICON, dpi));
+    ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+    ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    big_ = std::move(big);
+    small_ = std::move(small);
 }
 
 bool refusesResizing(UINT message, WPARAM wParam)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/win32/handles.h"
+
 #include <windows.h>
 
 namespace saihan {
@@ -11,6 +13,18 @@ void registerFormClass(const wchar_t* name, WNDPROC windowProc, int iconResource
 // An icon resource at the size of a system metric (SM_CXICON, SM_CXSMICON)
 // at `dpi`; the caller destroys it.
 HICON loadIconAt(int resource, int metric, UINT dpi);
+
+// The program's icon on a window of its own, in the title bar and the task
+// switcher, at the sizes the system metrics ask at `dpi`. Set on the window
+// itself, as dialogs take theirs: a modal frame shows no default icon.
+class ProgramIcons {
+public:
+    void showIn(HWND window, UINT dpi);
+
+private:
+    Icon big_;
+    Icon small_;
+};
 
 // The window procedure of a form's class: the form, passed to CreateWindowExW,
 // is kept in the window's user data and handles every message from

@@ -18,9 +18,12 @@ namespace {
 namespace form = design::high_score_form;
 
 constexpr wchar_t kClassName[] = L"saihan.HighScoreForm";
-// A fixed border with no minimize or maximize button, and no icon.
+// A fixed border with no minimize or maximize button.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+// A score that grows left stops this far from its place number, as the
+// longest one does at 96 dpi, so that "5" and "-2147483648" never read as one.
+constexpr int kPlaceGapTwips = 30;
 // Neither IDOK nor IDCANCEL: Enter and Escape reach OK as its design says.
 constexpr int kOKButtonId = 100;
 
@@ -99,11 +102,14 @@ void HighScoreForm::layOut(UINT dpi)
             ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
         layOutLabel(Label1[n], form::Label1, form::row(form::Label1.box, n), dpi);
         layOutLabel(Scorelabel[n], form::Scorelabel, form::row(form::Scorelabel.box, n), dpi);
+        if (form::Scorelabel.growsLeft)
+            rowFonts_[n] = growLeftToFit(Scorelabel[n], placeInParent(Label1[n]).right + pixelsAt(kPlaceGapTwips, dpi));
     }
     ::SendMessageW(OKButton, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     moveTo(OKButton, form::OKButton.box, dpi);
     uiFont_ = std::move(font);
     fitClientArea(window_, form::kClient, dpi);
+    icons_.showIn(window_, dpi);
 }
 
 void HighScoreForm::unload()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/form_design.h"
+#include "ui/win32/form_window.h"
 #include "ui/win32/ui_font.h"
 
 #include <windows.h>
@@ -44,6 +45,8 @@ private:
     HWND window_ = nullptr;
     HWND owner_ = nullptr;
     Font uiFont_;
+    std::array<Font, design::high_score_form::kRows> rowFonts_; // of scores too wide for the message font
+    ProgramIcons icons_;
 };
 
 } // namespace saihan

@@ -56,7 +56,7 @@ MainForm::MainForm()
     createControls();
     fitClientArea(window_, form::kClient, dpi_);
     if (dpi_ != ::GetDpiForSystem())
-        useIcons();
+        icons_.showIn(window_, dpi_);
 }
 
 MainForm::~MainForm()
@@ -68,9 +68,10 @@ MainForm::~MainForm()
 void MainForm::createControls()
 {
     // The bar and the buttons start hidden, as the game's reset leaves them.
-    const auto control = [this](const wchar_t* kind, DWORD style, design::Box box, INT_PTR id) {
+    const auto control = [this](const wchar_t* kind, const std::wstring& text, DWORD style, design::Box box,
+                                INT_PTR id) {
         const RECT place = placeAt(box, dpi_);
-        const HWND made = ::CreateWindowExW(0, kind, L"", WS_CHILD | style, place.left, place.top,
+        const HWND made = ::CreateWindowExW(0, kind, text.c_str(), WS_CHILD | style, place.left, place.top,
                                             place.right - place.left, place.bottom - place.top, window_,
                                             reinterpret_cast<HMENU>(id), ::GetModuleHandleW(nullptr), nullptr);
         ::SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_.get()), FALSE);
@@ -78,15 +79,18 @@ void MainForm::createControls()
     };
     uiFont_ = messageFont(dpi_);
     Label1.create(window_, widen(form::Label1.caption), placeAt(form::Label1.box, dpi_), dpi_);
+    // Each caption just before its number, so that in Z order, which screen
+    // readers follow, スコア names the score and 残り時間 the seconds left.
     Label4 = createLabel(window_, form::Label4, widen(form::Label4.caption), uiFont_.get(), dpi_);
     Label2 = createLabel(window_, form::Label2, widen(form::Label2.caption), uiFont_.get(), dpi_);
     Label5 = createLabel(window_, form::Label5, widen(form::Label5.caption), uiFont_.get(), dpi_);
     Label3 = createLabel(window_, form::Label3, widen(form::Label3.caption), uiFont_.get(), dpi_);
-    ProgressBar1 = control(PROGRESS_CLASSW, 0, form::ProgressBar1, 0);
+    // The bar draws no text: its own is the name a screen reader gives it.
+    ProgressBar1 = control(PROGRESS_CLASSW, widen(form::ProgressBar1Name), 0, form::ProgressBar1, 0);
     ::SendMessageW(ProgressBar1, PBM_SETRANGE32, form::kBarMin, form::kBarMax);
     // Created in tab order, the first one starting the group.
     for (std::size_t i = 0; i < Command1.size(); ++i) {
-        Command1[i] = control(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | (i == 0 ? WS_GROUP : 0), form::Command1[i],
+        Command1[i] = control(L"BUTTON", L"", WS_TABSTOP | BS_PUSHBUTTON | (i == 0 ? WS_GROUP : 0), form::Command1[i],
                               kCommand1 + static_cast<INT_PTR>(i));
         keepPlain(Command1[i]);
     }
@@ -111,18 +115,7 @@ void MainForm::layOut(UINT dpi)
     for (std::size_t i = 0; i < Command1.size(); ++i)
         moveTo(Command1[i], form::Command1[i], dpi);
     fitClientArea(window_, form::kClient, dpi);
-    useIcons();
-}
-
-void MainForm::useIcons()
-{
-    // The window shows the new icons before the old ones go.
-    Icon icon(loadIconAt(SAIHAN_ICON, SM_CXICON, dpi_));
-    Icon smallIcon(loadIconAt(SAIHAN_ICON, SM_CXSMICON, dpi_));
-    ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.get()));
-    ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
-    icon_ = std::move(icon);
-    smallIcon_ = std::move(smallIcon);
+    icons_.showIn(window_, dpi);
 }
 
 void MainForm::connectTo(Game& game, const ScoreTable& table)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/win32/form_window.h"
 #include "ui/win32/ui_font.h"
 #include "ui/win32/word_label.h"
 
@@ -66,13 +67,11 @@ private:
     void createControls();
     // To a new DPI: fonts, places, size and icons.
     void layOut(UINT dpi);
-    void useIcons();
 
     HWND window_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     Font uiFont_;
-    Icon icon_;
-    Icon smallIcon_;
+    ProgramIcons icons_;
     HWND lastFocus_ = nullptr;
     struct LabelStyle {
         int points = 0;             // the system's size until set

@@ -4,6 +4,7 @@
 #include "toolkit/form_design.h"
 #include "ui/win32/labels.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/message_box.h"
 #include "ui/win32/message_pump.h"
 
 #include <commctrl.h>
@@ -33,9 +34,10 @@ void Win32Toolkit::setCaption(Label label, std::string_view text)
     const std::wstring caption = widen(text);
     if (caption == captionOf(target))
         return; // the label already shows it, at the size that fits it
-    ::SetWindowTextW(target, caption.c_str());
     if (design::main_form::gameLabel(label).autoSize)
-        fitToCaption(target);
+        setFittedCaption(target, caption);
+    else
+        ::SetWindowTextW(target, caption.c_str());
 }
 
 void Win32Toolkit::setFontSize(Label label, int points)
@@ -52,7 +54,7 @@ void Win32Toolkit::setFontSize(Label label, int points)
 
 void Win32Toolkit::setForeColor(Label label, Rgb colour)
 {
-    const COLORREF ink = RGB(colour.red, colour.green, colour.blue);
+    const COLORREF ink = colorRefOf(colour);
     if (label == Label::Label1)
         form_.Label1.setInk(ink);
     else
@@ -142,7 +144,7 @@ void Win32Toolkit::messageBox(std::string_view text, std::string_view title)
     // Over the window once it shows; before that, a box of its own in the
     // taskbar.
     const HWND owner = ::IsWindowVisible(form_.hwnd()) ? form_.hwnd() : nullptr;
-    ::MessageBoxW(owner, widen(text).c_str(), widen(title).c_str(), MB_OK | (owner ? 0 : MB_TASKMODAL));
+    messageBoxWithProgramIcon(owner, widen(text), widen(title), MB_OK | (owner ? 0 : MB_TASKMODAL));
 }
 
 void Win32Toolkit::showHighScoreForm()

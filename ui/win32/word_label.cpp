@@ -1,5 +1,7 @@
 #include "ui/win32/word_label.h"
 
+#include "toolkit/form_design.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <span>
@@ -122,7 +124,8 @@ RECT WordLabel::inkBounds(HDC reference)
 void WordLabel::draw(const DRAWITEMSTRUCT& item)
 {
     const RECT box = item.rcItem;
-    ::FillRect(item.hDC, &box, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::SetDCBrushColor(item.hDC, colorRefOf(design::main_form::kLabel1BackColour));
+    ::FillRect(item.hDC, &box, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
     if (caption_.empty() || !font_)
         return;
     const RECT ink = inkBounds(item.hDC);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/palette.h"
 #include "ui/win32/ui_font.h"
 
 #include <windows.h>
@@ -8,6 +9,11 @@
 #include <string>
 
 namespace saihan {
+
+constexpr COLORREF colorRefOf(Rgb colour)
+{
+    return RGB(colour.red, colour.green, colour.blue);
+}
 
 // The big word: an owner-drawn STATIC whose caption is centred by its ink,
 // not by the font's line box, so that a 72-point character in a box shorter
