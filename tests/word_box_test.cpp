@@ -68,7 +68,7 @@ int pixelsOf(const QImage& picture, QColor colour)
 class WordBoxTest : public WindowFixture, public ::testing::WithParamInterface<DesktopCase> {
 protected:
     DesktopPalette desktop{GetParam().palette()};
-    const QColor ground = QColor::fromRgb(WordLabel::kGround);
+    const QColor ground{240, 240, 240}; // a default desktop's window face
 
     // The part of the client area that `control` covers, as drawn in the window.
     QImage shownPart(const QWidget* control) { return form.centralWidget()->grab(control->geometry()).toImage(); }

@@ -50,16 +50,15 @@ namespace main_form {
 inline constexpr std::string_view kCaption = "彩判";
 inline constexpr Extent kClient{2805, 2565};
 inline constexpr LabelDesign Label1{{240, 120, 1575, 1335}, "Label1", Alignment::Centre, false, false};
-// Label1's background: the window's face on a classic Windows desktop. Fixed,
-// as the word's inks and the countdown's black are, so that they stand as
-// drawn on a dark or high-contrast desktop too.
-inline constexpr Rgb kLabel1BackColour{212, 208, 200};
+// Label1's background: the window's face on a default desktop. Fixed, as the
+// word's inks and the countdown's black are, so that they stand as drawn on
+// a dark or high-contrast desktop too.
+inline constexpr Rgb kLabel1BackColour{240, 240, 240};
 inline constexpr LabelDesign Label4{{2160, 120, 495, 180}, "スコア", Alignment::Centre, true, false};
 inline constexpr LabelDesign Label2{{2040, 360, 615, 255}, "0", Alignment::Right, false, false};
 inline constexpr LabelDesign Label5{{2040, 720, 705, 180}, "残り時間", Alignment::Centre, true, false};
 inline constexpr LabelDesign Label3{{2490, 960, 195, 180}, "30", Alignment::Centre, true, false};
 inline constexpr Box ProgressBar1{480, 1680, 1815, 255};
-inline constexpr std::string_view ProgressBar1Name = "この問題の点数"; // what screen readers call the bar
 inline constexpr std::array<Box, 3> Command1{{{120, 2040, 735, 375}, {960, 2040, 735, 375}, {1800, 2040, 735, 375}}};
 inline constexpr int kBarMin = 0;
 inline constexpr int kBarMax = 10;

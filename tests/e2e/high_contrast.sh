@@ -59,7 +59,7 @@ choose() {  # KEY
   done
   xdo key "$1" || fail "xdotool could not press $1"
 }
-ground=efefef
+ground=f0f0f0 # a default desktop's window face
 
 import -window "$wid" "$work/shot.png"
 [[ $(pixel 2 2) == 000000 ]] || fail "the window is $(pixel 2 2), not the scheme's black: Qt's KDE theme did not apply it"

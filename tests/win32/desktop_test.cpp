@@ -243,7 +243,7 @@ protected:
 TEST_F(Accessibility, TheBarHasAName)
 {
     MainForm form;
-    EXPECT_EQ(accessibleName(form.ProgressBar1), widen(design::main_form::ProgressBar1Name));
+    EXPECT_EQ(accessibleName(form.ProgressBar1), widen(design::main_form::kBarName));
 }
 
 // A screen reader reads a window's controls in Z order: each number right

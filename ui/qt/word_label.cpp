@@ -1,5 +1,7 @@
 #include "ui/qt/word_label.h"
 
+#include "toolkit/form_design.h"
+
 #include <QPainter>
 
 namespace saihan {
@@ -8,7 +10,8 @@ WordLabel::WordLabel(const QString& text, QWidget* parent) : QLabel(text, parent
 {
     // A role set on the widget stays when the desktop's palette changes.
     QPalette ground = palette();
-    ground.setColor(QPalette::Window, QColor::fromRgb(kGround));
+    constexpr Rgb kGround = design::main_form::kLabel1BackColour;
+    ground.setColor(QPalette::Window, QColor(kGround.red, kGround.green, kGround.blue));
     ground.setColor(QPalette::WindowText, Qt::black);
     setPalette(ground);
     setAutoFillBackground(true);

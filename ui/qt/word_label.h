@@ -12,9 +12,6 @@ class WordLabel : public QLabel {
 public:
     explicit WordLabel(const QString& text, QWidget* parent = nullptr);
 
-    // A default desktop's window colour: Qt's own palette's.
-    static constexpr QRgb kGround = 0xffefefef;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

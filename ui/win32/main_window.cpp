@@ -86,7 +86,7 @@ void MainForm::createControls()
     Label5 = createLabel(window_, form::Label5, widen(form::Label5.caption), uiFont_.get(), dpi_);
     Label3 = createLabel(window_, form::Label3, widen(form::Label3.caption), uiFont_.get(), dpi_);
     // The bar draws no text: its own is the name a screen reader gives it.
-    ProgressBar1 = control(PROGRESS_CLASSW, widen(form::ProgressBar1Name), 0, form::ProgressBar1, 0);
+    ProgressBar1 = control(PROGRESS_CLASSW, widen(form::kBarName), 0, form::ProgressBar1, 0);
     ::SendMessageW(ProgressBar1, PBM_SETRANGE32, form::kBarMin, form::kBarMax);
     // Created in tab order, the first one starting the group.
     for (std::size_t i = 0; i < Command1.size(); ++i) {
