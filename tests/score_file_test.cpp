@@ -436,6 +436,57 @@ TEST_F(ScoreFileTest, AHugeFileIsReadOnlyAsFarAsTheCap)
     EXPECT_EQ(table->HighScores(0), 8);
 }
 
+// Hand-made tables at the read limit, with codes far longer than the game's.
+struct LimitCase {
+    const char* name;
+    std::string bytes;
+};
+
+// `lines` lines of code letters that fill the read limit exactly.
+std::string longLines(std::size_t lines, std::string_view lineEnd)
+{
+    std::string bytes;
+    for (std::size_t n = 0; n < lines; ++n) {
+        const std::size_t length = (kScoreFileReadLimit - bytes.size()) / (lines - n);
+        bytes += "0 " + std::string(length - 2 - lineEnd.size(), 'c') + std::string(lineEnd);
+    }
+    return bytes;
+}
+
+const LimitCase kAtTheLimit[] = {
+    {"OneLongCodeFillsTheLimit", " 100 " + std::string(kScoreFileReadLimit - 7, 'a') + "\r\n"},
+    // Each line grows by a space and a CR when the game writes it.
+    {"FiveLongLinesWithBareLineFeeds", longLines(5, "\n")},
+};
+
+class ReadLimitTest : public ScoreFileTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(ReadLimitTest, WhatALoadGivesIsSavedBackWholeAndSoIsTheNextGame)
+{
+    folder.write(GetParam().bytes);
+    ASSERT_EQ(fs::file_size(folder.scoreFile()), kScoreFileReadLimit);
+    auto table = load();
+    ASSERT_TRUE(table) << table.error();
+    for (const char* step : {"as loaded", "with a game ranked last"}) {
+        if (std::string_view(step) != "as loaded") {
+            table->HighScores(4) = table->HighScores(3) - 1;
+            table->HighPass(4) = "zzzzzz";
+        }
+        ASSERT_TRUE(saved(*table)) << step;
+        EXPECT_LE(fs::file_size(folder.scoreFile()), kScoreFileReadLimit) << step;
+        const auto reloaded = load();
+        ASSERT_TRUE(reloaded) << reloaded.error();
+        for (std::size_t n = 0; n < ScoreTable::kRanked; ++n) {
+            EXPECT_EQ(reloaded->HighScores(n), table->HighScores(n)) << step << ", slot " << n;
+            EXPECT_TRUE(reloaded->HighPass(n) == table->HighPass(n))
+                << step << ", slot " << n << ": a code of " << table->HighPass(n).size() << " bytes read back as "
+                << reloaded->HighPass(n).size();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadLimitTest, ::testing::ValuesIn(kAtTheLimit), caseName);
+
 TEST_F(ScoreFileTest, AClaimedFolderIsRefusedToASecondClaimAndClearedOfStaleSaves)
 {
     const fs::path stale = folder.path() / ".score.dat.saihan-Ab3xYz.tmp";
