@@ -4,6 +4,7 @@
 #include "support/child_process.h"
 #include "support/folder_storage.h"
 #include "support/numbered_saves.h"
+#include "support/own_namespace.h"
 #include "support/temp_folder.h"
 #include "support/two_tables.h"
 
@@ -24,7 +25,6 @@
 #include <csignal>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -39,25 +39,6 @@ namespace fs = std::filesystem;
 long entriesIn(const fs::path& folder)
 {
     return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
-}
-
-// Gives this process a mount namespace of its own, so that what it mounts
-// goes with it; a user without root gets one inside a user namespace of its
-// own. Returns why it could not, or "".
-std::string ownMountNamespace()
-{
-    const uid_t uid = ::geteuid();
-    const gid_t gid = ::getegid();
-    if (uid != 0) {
-        if (::unshare(CLONE_NEWUSER) != 0)
-            return std::string("no user namespace: ") + std::strerror(errno);
-        writeFile("/proc/self/setgroups", "deny");
-        writeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
-        writeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
-    }
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return std::string("no mount namespace: ") + std::strerror(errno);
-    return "";
 }
 
 // Writes until the file system says it is full.
