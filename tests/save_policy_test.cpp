@@ -62,8 +62,9 @@ enum class Op { None, Write, Flush, Cut, CreateTemporary, Rename };
 enum class OnFile { Old, Temporary };
 
 // The one operation that fails: on which file, at its how-manieth call, and
-// for a write whether half of it reached the file first; and whether the
-// place refuses the rename before that.
+// for a write whether half of it reached the file first; whether the place
+// refuses the rename before that; and whether the disk then refuses every
+// write, cut and flush of the file after it, as one turned read-only does.
 struct Fault {
     Op op = Op::None;
     OnFile file = OnFile::Old;
@@ -71,6 +72,7 @@ struct Fault {
     bool partWay = false;
     Step::Outcome outcome = Step::Outcome::Failed; // of a failed creation or rename
     bool renameRefused = false;
+    bool readOnlyAfter = false;
 };
 
 class FaultyFile final : public SiteFile {
@@ -95,12 +97,21 @@ public:
     }
 
 private:
-    bool failsNow(Op op) { return fault_.op == op && fault_.file == which_ && ++calls_[op] == fault_.call; }
+    bool failsNow(Op op)
+    {
+        if (readOnly_)
+            return true;
+        if (fault_.op != op || fault_.file != which_ || ++calls_[op] != fault_.call)
+            return false;
+        readOnly_ = fault_.readOnlyAfter;
+        return true;
+    }
 
     const Fault& fault_;
     OnFile which_;
     SiteFile* real_ = nullptr;
     std::map<Op, int> calls_;
+    bool readOnly_ = false;
 };
 
 // The platform's site, with the fault put in front of it.
@@ -164,6 +175,9 @@ struct PolicyCase {
     Fault fault;
     bool saved;
     bool renamed = false; // a new file took the old one's name
+    // A disk that refused the way back leaves the new table over the old
+    // file's head, and its tail after it.
+    bool newOverTheOld = false;
 };
 
 constexpr Step::Outcome kRefused = Step::Outcome::RefusedByPlace;
@@ -196,6 +210,27 @@ const PolicyCase kCases[] = {
     {"InPlaceLastFlushFailsAfterTheCut", &kLongOld, true, {Op::Flush, OnFile::Old, 2}, false},
     {"InPlaceLastFlushFailsOverAShorterTable", &kShortOld, true, {Op::Flush, OnFile::Old, 2}, false},
     {"InPlaceOverAHugeFileFailsAtTheFirstFlush", &kHugeOld, true, {Op::Flush, OnFile::Old, 1}, false},
+    // The new head had reached the disk: the table is there for a load.
+    {"InPlaceDiskTurnsReadOnlyAtTheCut",
+     &kLongOld,
+     true,
+     {Op::Cut, OnFile::Old, 1, false, {}, false, true},
+     true,
+     false,
+     true},
+    {"InPlaceDiskTurnsReadOnlyAtTheLastFlush",
+     &kLongOld,
+     true,
+     {Op::Flush, OnFile::Old, 2, false, {}, false, true},
+     true},
+    // Whether the new head reached the disk cannot be told.
+    {"InPlaceDiskTurnsReadOnlyAtTheFirstFlush",
+     &kLongOld,
+     true,
+     {Op::Flush, OnFile::Old, 1, false, {}, false, true},
+     false,
+     false,
+     true},
 };
 
 class SavePolicyTest : public ::testing::TestWithParam<PolicyCase> {};
@@ -229,10 +264,15 @@ TEST_P(SavePolicyTest, SavesTheNewTableOrLeavesTheOldOneByteForByte)
 
     if (c.saved) {
         EXPECT_TRUE(result) << result.error();
-        EXPECT_EQ(folder.read(), kNew);
     } else {
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error(), kInjected);
+    }
+    if (c.newOverTheOld) {
+        EXPECT_EQ(folder.read(), kNew + c.old->substr(kNew.size())) << "the new table over the old one's head";
+    } else if (c.saved) {
+        EXPECT_EQ(folder.read(), kNew);
+    } else {
         if (c.old) {
             EXPECT_EQ(folder.read().size(), c.old->size()) << "the old length";
             EXPECT_EQ(folder.read(), *c.old) << "the old bytes";
