@@ -16,7 +16,9 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <aclapi.h>
 #include <psapi.h>
+#include <sddl.h>
 
 #include <algorithm>
 #else
@@ -255,6 +257,68 @@ TEST_F(ScoreFileTest, AFileAnotherProgramHoldsOpenTakesTheTableInPlace)
     EXPECT_EQ(folder.read(), " 9 bbbbbb\r\n 3 aaaaaa\r\n 0 \r\n 0 \r\n 0 \r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
+
+// A file's owner, group and access list, in the system's words (SDDL).
+std::wstring securityOf(const fs::path& file)
+{
+    constexpr SECURITY_INFORMATION kParts =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetNamedSecurityInfoW(file.c_str(), SE_FILE_OBJECT, kParts, nullptr, nullptr, nullptr, nullptr,
+                                &descriptor) != ERROR_SUCCESS)
+        return L"unreadable";
+    wchar_t* text = nullptr;
+    std::wstring security = L"unreadable";
+    if (::ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, kParts, &text, nullptr))
+        security = text;
+    ::LocalFree(text);
+    ::LocalFree(descriptor);
+    return security;
+}
+
+// What a file is, whatever its name: a rename puts another in its place.
+std::string identityOf(const fs::path& file)
+{
+    const auto identity = saihan::identityOf(file.wstring());
+    return identity ? std::to_string(identity->indexHigh) + ":" + std::to_string(identity->indexLow) : "none";
+}
+
+struct SecurityCase {
+    const char* name;
+    const wchar_t* accessList; // SDDL given to the file; none: what its folder gives it
+    bool renamed;
+};
+
+class SecurityTest : public ScoreFileTest, public ::testing::WithParamInterface<SecurityCase> {};
+
+// A replacement is made only where the folder gives a new file what the old
+// one has; a file with an access list of its own takes the table in place.
+TEST_P(SecurityTest, ASaveKeepsTheOwnerGroupAndAccessList)
+{
+    folder.write(" 3 aaaaaa\r\n");
+    if (GetParam().accessList) {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(GetParam().accessList, SDDL_REVISION_1,
+                                                                           &descriptor, nullptr));
+        const BOOL set = ::SetFileSecurityW(folder.scoreFile().c_str(), DACL_SECURITY_INFORMATION, descriptor);
+        ::LocalFree(descriptor);
+        ASSERT_TRUE(set) << systemText(::GetLastError());
+    }
+    const std::wstring before = securityOf(folder.scoreFile());
+    const std::string identity = identityOf(folder.scoreFile());
+    ASSERT_TRUE(saved(tableOf({9, 3, 0, 0, 0}, {"bbbbbb", "aaaaaa", "", "", ""})));
+    EXPECT_EQ(folder.read(), " 9 bbbbbb\r\n 3 aaaaaa\r\n 0 \r\n 0 \r\n 0 \r\n");
+    EXPECT_EQ(narrow(securityOf(folder.scoreFile())), narrow(before));
+    EXPECT_EQ(identityOf(folder.scoreFile()) != identity, GetParam().renamed)
+        << (GetParam().renamed ? "written over in place" : "another file in place of the old one") << ": file "
+        << identity << " before, " << identityOf(folder.scoreFile()) << " after";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SecurityTest,
+                         ::testing::Values(SecurityCase{"AsTheFolderGivesIt", nullptr, true},
+                                           SecurityCase{"AccessListOfItsOwn", L"D:P(A;;FA;;;WD)(A;;FR;;;BU)", false}),
+                         caseName);
 
 // Wine maps the whole Unix file system to Z:, so the same folder has a second
 // name there; on Windows the same holds for subst drives, short names,

@@ -12,6 +12,7 @@ public:
     explicit Win32File(UniqueHandle handle) : handle_(std::move(handle)) {}
 
     explicit operator bool() const { return static_cast<bool>(handle_); }
+    HANDLE handle() const { return handle_.get(); }
     void close() { handle_.reset(); }
 
     StorageResult<> writeAt(std::uint64_t offset, std::string_view bytes) override;
