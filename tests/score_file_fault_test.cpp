@@ -44,6 +44,10 @@ struct Armed {
 Armed armed;
 int calls = 0;
 
+// How much of what it is given each write takes, as a disk may take less.
+enum class Writes { Whole, Half, Nothing };
+Writes writes = Writes::Whole;
+
 // What the calls did, while a test keeps a record.
 std::vector<std::string>* record = nullptr;
 
@@ -91,7 +95,11 @@ extern "C" int renameat(int oldFolder, const char* oldName, int newFolder, const
 extern "C" ssize_t pwrite(int fd, const void* bytes, size_t count, off_t offset)
 {
     note("pwrite");
-    return failsNow("pwrite") ? -1 : ::syscall(SYS_pwrite64, fd, bytes, count, offset);
+    if (failsNow("pwrite"))
+        return -1;
+    if (writes == Writes::Nothing)
+        return 0;
+    return ::syscall(SYS_pwrite64, fd, bytes, writes == Writes::Half ? (count + 1) / 2 : count, offset);
 }
 
 extern "C" int ftruncate(int fd, off_t length) noexcept
@@ -304,6 +312,46 @@ TEST_P(InterruptedWriteTest, IsMadeAgainAndTheSaveGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(Ways, InterruptedWriteTest,
                          ::testing::Values(InterruptedCase{"Renamed", false}, InterruptedCase{"InPlace", true}),
+                         caseName);
+
+struct ShortWrite {
+    const char* name;
+    Writes writes;
+    bool inPlace;
+};
+
+class ShortWriteTest : public ::testing::TestWithParam<ShortWrite> {};
+
+// A write that takes part of the bytes is made again with the rest; one that
+// takes none is a full disk, and the old table stays.
+TEST_P(ShortWriteTest, IsCarriedOnOrFailsAsAFullDisk)
+{
+    TempFolder folder;
+    folder.write(kOldTable);
+    if (GetParam().inPlace)
+        closeToNewFiles(folder);
+    FolderStorage storage(folder.path().string());
+    const ChildResult child = inChild(
+        [&](std::string& out) {
+            writes = GetParam().writes;
+            const auto saved = Save(newTable(), storage, [] {});
+            out = saved ? "saved" : saved.error();
+        },
+        GetParam().inPlace);
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(child.status, 0);
+    const bool half = GetParam().writes == Writes::Half;
+    EXPECT_EQ(child.output, half ? "saved" : std::strerror(ENOSPC));
+    EXPECT_EQ(folder.read(), half ? " 120 abcdbm\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n" : kOldTable);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
+        << "nothing left beside score.dat";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ShortWriteTest,
+                         ::testing::Values(ShortWrite{"HalfRenamed", Writes::Half, false},
+                                           ShortWrite{"HalfInPlace", Writes::Half, true},
+                                           ShortWrite{"NothingRenamed", Writes::Nothing, false},
+                                           ShortWrite{"NothingInPlace", Writes::Nothing, true}),
                          caseName);
 
 // What turns the disk read-only as a failing one turns: ext4's own error path,

@@ -246,6 +246,26 @@ TEST_F(ScoreFileTest, AReplacementKeepsTheOldFilesHiddenAttribute)
     EXPECT_TRUE(::GetFileAttributesW(folder.scoreFile().c_str()) & FILE_ATTRIBUTE_HIDDEN);
 }
 
+// Archive aside, which every written file gets; an attribute that the file
+// system does not keep, as wine keeps no "not indexed", is passed over.
+TEST_F(ScoreFileTest, AReplacementKeepsEachAttributeOfTheOldFileThatItCarries)
+{
+    const std::pair<DWORD, const char*> attributes[] = {
+        {FILE_ATTRIBUTE_HIDDEN, "hidden"},
+        {FILE_ATTRIBUTE_SYSTEM, "system"},
+        {FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, "not indexed"},
+    };
+    for (const auto& [attribute, name] : attributes) {
+        folder.write(" 3 aaaaaa\r\n");
+        ASSERT_TRUE(::SetFileAttributesW(folder.scoreFile().c_str(), attribute)) << name;
+        if (!(::GetFileAttributesW(folder.scoreFile().c_str()) & attribute))
+            continue;
+        ASSERT_TRUE(saved(ScoreTable{})) << name;
+        EXPECT_TRUE(::GetFileAttributesW(folder.scoreFile().c_str()) & attribute) << name;
+        ::SetFileAttributesW(folder.scoreFile().c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
 TEST_F(ScoreFileTest, AFileAnotherProgramHoldsOpenTakesTheTableInPlace)
 {
     folder.write(" 3 aaaaaa\r\n");
