@@ -7,6 +7,7 @@
 
 #include "storage/save_site.h"
 #include "storage/score_replacement.h"
+#include "storage/temporary_name.h"
 
 #ifdef _WIN32
 #include "storage/win32/win32_paths.h"
@@ -22,6 +23,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace saihan::test {
 
@@ -291,5 +293,20 @@ TEST_P(SavePolicyTest, SavesTheNewTableOrLeavesTheOldOneByteForByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SavePolicyTest, ::testing::ValuesIn(kCases), caseName);
+
+// Two saves at once, of two copies or of one killed and one running, must
+// never draw the same name; and each name is one that only the program makes.
+TEST(TemporaryNames, AreNewAtEveryDrawAndOfTheProgramsOwnShape)
+{
+    std::mt19937 letters(20261220);
+    std::set<std::string> drawn;
+    for (int draw = 0; draw < 100; ++draw) {
+        const std::string name = temporaryNameFor("score.dat", letters);
+        EXPECT_TRUE(isTemporaryOf(name, "score.dat")) << name;
+        EXPECT_TRUE(name.starts_with(".score.dat.saihan-") && name.ends_with(".tmp")) << name;
+        drawn.insert(name);
+    }
+    EXPECT_EQ(drawn.size(), 100u) << "a name drawn twice";
+}
 
 } // namespace saihan::test

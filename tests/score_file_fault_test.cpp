@@ -241,7 +241,9 @@ std::string joined(const std::vector<std::string>& entries)
 struct OrderCase {
     const char* name;
     bool inPlace;
-    std::string calls;
+    std::string calls; // and " => " the box's text, if there is one
+    Armed fault = {};  // a call that fails once
+    bool saved = true; // the new table is in score.dat, else the old one
 };
 
 class SaveOrderTest : public ::testing::TestWithParam<OrderCase> {};
@@ -249,7 +251,8 @@ class SaveOrderTest : public ::testing::TestWithParam<OrderCase> {};
 // What reaches the disk, and when: a new file stays closed to others until it
 // has the old one's rights, and is flushed before it takes the old one's
 // place; the rename is flushed with its folder; in place, the new head is
-// flushed before the old tail is cut, and the cut is flushed too.
+// flushed before the old tail is cut, and the cut is flushed too, as is the
+// way back after a failure.
 TEST_P(SaveOrderTest, EveryStepReachesTheDiskBeforeTheNextCounts)
 {
     TempFolder folder;
@@ -261,23 +264,93 @@ TEST_P(SaveOrderTest, EveryStepReachesTheDiskBeforeTheNextCounts)
     const ChildResult child = inChild(
         [&](std::string& out) {
             std::vector<std::string> calls;
+            armed = GetParam().fault;
             record = &calls;
             const auto saved = Save(newTable(), storage, [] {});
             record = nullptr;
-            out = saved ? joined(calls) : saved.error();
+            out = joined(calls) + (saved ? "" : " => " + saved.error());
         },
         GetParam().inPlace);
     fs::permissions(folder.path(), fs::perms::owner_all);
     EXPECT_EQ(child.status, 0);
     EXPECT_EQ(child.output, GetParam().calls);
-    EXPECT_EQ(folder.read(), " 120 abcdbm\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
+    EXPECT_EQ(folder.read(), GetParam().saved ? " 120 abcdbm\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n" : kShortOldTable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, SaveOrderTest,
-                         ::testing::Values(OrderCase{"Renamed", false,
-                                                     "fchmod 600 to 640, pwrite, fsync file, renameat, fsync folder"},
-                                           OrderCase{"InPlace", true, "pwrite, fsync file, ftruncate, fsync file"}),
-                         caseName);
+const std::string kRenamedCalls = "fchmod 600 to 640, pwrite, fsync file, renameat, fsync folder";
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SaveOrderTest,
+    ::testing::Values(
+        OrderCase{"Renamed", false, kRenamedCalls},
+        OrderCase{"InPlace", true, "pwrite, fsync file, ftruncate, fsync file"},
+        OrderCase{"InPlaceCutFailsAndTheOldTableGoesBack",
+                  true,
+                  "pwrite, fsync file, ftruncate, pwrite, ftruncate, fsync file => " + std::string(std::strerror(EIO)),
+                  {"ftruncate", EIO},
+                  false},
+        // A file system that keeps no flush of folders says so.
+        OrderCase{"FolderFlushNotKeptByTheFileSystem", false, kRenamedCalls, {"fsync", EINVAL, 2}},
+        // The rename is made, but may not last: the box says so.
+        OrderCase{"FolderFlushFails", false, kRenamedCalls + " => " + std::strerror(EIO), {"fsync", EIO, 2}}),
+    caseName);
+
+struct WriteOnlyCase {
+    const char* name;
+    void (*arrange)(const TempFolder&);
+    int error;        // the box's, or 0 when the save is made
+    Armed fault = {}; // a call that fails once
+};
+
+// A score.dat that its player may write but not read is replaced, keeping
+// its mode, but never written over: its old bytes could not be put back.
+class WriteOnlyFileTest : public ::testing::TestWithParam<WriteOnlyCase> {};
+
+TEST_P(WriteOnlyFileTest, IsReplacedButNeverWrittenOver)
+{
+    TempFolder folder;
+    folder.write(kOldTable);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.path().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(folder.scoreFile().c_str(), kNobody, kNobody), 0);
+    }
+    GetParam().arrange(folder);
+    ::chmod(folder.scoreFile().c_str(), 0200);
+    const long entries = std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
+    FolderStorage storage(folder.path().string());
+    const ChildResult child = inChild(
+        [&](std::string& out) {
+            armed = GetParam().fault;
+            const auto saved = Save(newTable(), storage, [] {});
+            out = armed.call.empty() ? "" : "the call was never made; ";
+            out += saved ? "saved" : saved.error();
+        },
+        true);
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    struct stat status {};
+    ASSERT_EQ(::stat(folder.scoreFile().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0200u);
+    ::chmod(folder.scoreFile().c_str(), 0600);
+    EXPECT_EQ(child.status, 0);
+    const int error = GetParam().error;
+    EXPECT_EQ(child.output, error == 0 ? "saved" : std::strerror(error));
+    EXPECT_EQ(folder.read(), error == 0 ? " 120 abcdbm\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n" : kOldTable);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), entries)
+        << "nothing left beside score.dat";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, WriteOnlyFileTest,
+    ::testing::Values(WriteOnlyCase{"Renamed", [](const TempFolder&) {}, 0},
+                      WriteOnlyCase{"RenameRefusedByThePlace", [](const TempFolder&) {}, EPERM, {"renameat", EPERM}},
+                      WriteOnlyCase{"FolderClosedToNewFiles",
+                                    [](const TempFolder& folder) { ::chmod(folder.path().c_str(), 0500); }, EACCES},
+                      WriteOnlyCase{"HardLinked",
+                                    [](const TempFolder& folder) {
+                                        fs::create_hard_link(folder.scoreFile(), folder.path() / "other-name.dat");
+                                    },
+                                    EACCES}),
+    caseName);
 
 struct InterruptedCase {
     const char* name;
