@@ -46,7 +46,7 @@ Record parseRecord(std::string_view line)
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), score);
     if (field.empty() || error != std::errc{} || end != field.data() + field.size())
         return {};
-    return {score, std::string(skipSpaces(line.substr(field.size())))};
+    return {score, std::string(skipSpaces(line.substr(field.size())).substr(0, kLongestCode))};
 }
 
 void sortBestFirst(ScoreTable& table)

@@ -3,9 +3,9 @@
 
 # What playing needs; the tests and the Windows build need more.
 saihan_packages=(cmake make g++ qt6-base-dev qt6-wayland fonts-ipafont-gothic libattr1-dev)
-saihan_test_packages=(libgtest-dev libgmock-dev acl xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev
-  weston xwayland fonts-wqy-zenhei librsvg2-bin icoutils desktop-file-utils libglib2.0-bin openbox dbus-daemon
-  dbus-bin at-spi2-core python3-pyatspi)
+saihan_test_packages=(libgtest-dev libgmock-dev acl attr e2fsprogs xvfb xdotool x11-utils imagemagick clang
+  libclang-rt-14-dev weston xwayland fonts-wqy-zenhei librsvg2-bin icoutils desktop-file-utils libglib2.0-bin openbox
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
 saihan_windows_packages=(g++-mingw-w64-x86-64 wine64 wine fonts-wine zip)
 
 # How long an install waits for another one that holds the package lock.

@@ -9,6 +9,12 @@ namespace saihan {
 
 namespace {
 
+bool beginsWith(SiteFile& file, std::string_view bytes)
+{
+    const auto head = file.readHead(bytes.size());
+    return head && *head == bytes;
+}
+
 // Writes `bytes` over the file's own, so that every name and attribute it has
 // stays. If that does not reach the disk, the old bytes go back, and the old
 // length: all of them for any file up to the largest that is ever read, the
@@ -27,6 +33,7 @@ StorageResult<> writeInPlace(SiteFile& file, std::string_view bytes)
     StorageResult<> written = file.writeAt(0, bytes);
     if (written)
         written = file.flush();
+    const bool headOnTheDisk = static_cast<bool>(written);
     if (written)
         written = file.cut(bytes.size());
     if (written)
@@ -38,6 +45,11 @@ StorageResult<> writeInPlace(SiteFile& file, std::string_view bytes)
     static_cast<void>(file.writeAt(0, *kept));
     static_cast<void>(file.cut(*oldSize));
     static_cast<void>(file.flush());
+    // A disk that turned read-only after the new head reached it refuses the
+    // way back too. The table is then on the disk, ahead of the old tail at
+    // most, and a load reads it whole: the save is done.
+    if (headOnTheDisk && beginsWith(file, bytes))
+        return Done{};
     return written;
 }
 

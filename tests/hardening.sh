@@ -4,7 +4,7 @@
 # bound at start-up, the stack protector, fortified calls (optimised builds),
 # control-flow protection at the entry points (x86-64); stack clash protection
 # leaves no mark to read. Windows: ASLR with high entropy, DEP, and no DLL but
-# Windows' own five.
+# Windows' own six.
 # Usage: hardening.sh PROGRAM OBJDUMP READELF FORTIFIED(0|1)
 set -euo pipefail
 program=$1 objdump=$2 readelf=$3 fortified=$4
@@ -16,7 +16,7 @@ if [[ $(head -c 2 "$program") == MZ ]]; then
     grep -qw "$flag" <<<"$headers" || missing+=("$flag")
   done
   dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr '[:upper:]' '[:lower:]' | sort | tr '\n' ' ')
-  [[ $dlls == "comctl32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll " ]] || missing+=("only Windows' own DLLs (it imports: $dlls)")
+  [[ $dlls == "advapi32.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll " ]] || missing+=("only Windows' own DLLs (it imports: $dlls)")
 else
   # Each read whole before it is searched: grep -q ends at its first match,
   # which would end a tool still writing into a pipe.

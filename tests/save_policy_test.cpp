@@ -7,6 +7,7 @@
 
 #include "storage/save_site.h"
 #include "storage/score_replacement.h"
+#include "storage/temporary_name.h"
 
 #ifdef _WIN32
 #include "storage/win32/win32_paths.h"
@@ -22,6 +23,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace saihan::test {
 
@@ -62,8 +64,9 @@ enum class Op { None, Write, Flush, Cut, CreateTemporary, Rename };
 enum class OnFile { Old, Temporary };
 
 // The one operation that fails: on which file, at its how-manieth call, and
-// for a write whether half of it reached the file first; and whether the
-// place refuses the rename before that.
+// for a write whether half of it reached the file first; whether the place
+// refuses the rename before that; and whether the disk then refuses every
+// write, cut and flush of the file after it, as one turned read-only does.
 struct Fault {
     Op op = Op::None;
     OnFile file = OnFile::Old;
@@ -71,6 +74,7 @@ struct Fault {
     bool partWay = false;
     Step::Outcome outcome = Step::Outcome::Failed; // of a failed creation or rename
     bool renameRefused = false;
+    bool readOnlyAfter = false;
 };
 
 class FaultyFile final : public SiteFile {
@@ -95,12 +99,21 @@ public:
     }
 
 private:
-    bool failsNow(Op op) { return fault_.op == op && fault_.file == which_ && ++calls_[op] == fault_.call; }
+    bool failsNow(Op op)
+    {
+        if (readOnly_)
+            return true;
+        if (fault_.op != op || fault_.file != which_ || ++calls_[op] != fault_.call)
+            return false;
+        readOnly_ = fault_.readOnlyAfter;
+        return true;
+    }
 
     const Fault& fault_;
     OnFile which_;
     SiteFile* real_ = nullptr;
     std::map<Op, int> calls_;
+    bool readOnly_ = false;
 };
 
 // The platform's site, with the fault put in front of it.
@@ -164,6 +177,9 @@ struct PolicyCase {
     Fault fault;
     bool saved;
     bool renamed = false; // a new file took the old one's name
+    // A disk that refused the way back leaves the new table over the old
+    // file's head, and its tail after it.
+    bool newOverTheOld = false;
 };
 
 constexpr Step::Outcome kRefused = Step::Outcome::RefusedByPlace;
@@ -196,6 +212,27 @@ const PolicyCase kCases[] = {
     {"InPlaceLastFlushFailsAfterTheCut", &kLongOld, true, {Op::Flush, OnFile::Old, 2}, false},
     {"InPlaceLastFlushFailsOverAShorterTable", &kShortOld, true, {Op::Flush, OnFile::Old, 2}, false},
     {"InPlaceOverAHugeFileFailsAtTheFirstFlush", &kHugeOld, true, {Op::Flush, OnFile::Old, 1}, false},
+    // The new head had reached the disk: the table is there for a load.
+    {"InPlaceDiskTurnsReadOnlyAtTheCut",
+     &kLongOld,
+     true,
+     {Op::Cut, OnFile::Old, 1, false, {}, false, true},
+     true,
+     false,
+     true},
+    {"InPlaceDiskTurnsReadOnlyAtTheLastFlush",
+     &kLongOld,
+     true,
+     {Op::Flush, OnFile::Old, 2, false, {}, false, true},
+     true},
+    // Whether the new head reached the disk cannot be told.
+    {"InPlaceDiskTurnsReadOnlyAtTheFirstFlush",
+     &kLongOld,
+     true,
+     {Op::Flush, OnFile::Old, 1, false, {}, false, true},
+     false,
+     false,
+     true},
 };
 
 class SavePolicyTest : public ::testing::TestWithParam<PolicyCase> {};
@@ -229,10 +266,15 @@ TEST_P(SavePolicyTest, SavesTheNewTableOrLeavesTheOldOneByteForByte)
 
     if (c.saved) {
         EXPECT_TRUE(result) << result.error();
-        EXPECT_EQ(folder.read(), kNew);
     } else {
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error(), kInjected);
+    }
+    if (c.newOverTheOld) {
+        EXPECT_EQ(folder.read(), kNew + c.old->substr(kNew.size())) << "the new table over the old one's head";
+    } else if (c.saved) {
+        EXPECT_EQ(folder.read(), kNew);
+    } else {
         if (c.old) {
             EXPECT_EQ(folder.read().size(), c.old->size()) << "the old length";
             EXPECT_EQ(folder.read(), *c.old) << "the old bytes";
@@ -251,5 +293,20 @@ TEST_P(SavePolicyTest, SavesTheNewTableOrLeavesTheOldOneByteForByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SavePolicyTest, ::testing::ValuesIn(kCases), caseName);
+
+// Two saves at once, of two copies or of one killed and one running, must
+// never draw the same name; and each name is one that only the program makes.
+TEST(TemporaryNames, AreNewAtEveryDrawAndOfTheProgramsOwnShape)
+{
+    std::mt19937 letters(20261220);
+    std::set<std::string> drawn;
+    for (int draw = 0; draw < 100; ++draw) {
+        const std::string name = temporaryNameFor("score.dat", letters);
+        EXPECT_TRUE(isTemporaryOf(name, "score.dat")) << name;
+        EXPECT_TRUE(name.starts_with(".score.dat.saihan-") && name.ends_with(".tmp")) << name;
+        drawn.insert(name);
+    }
+    EXPECT_EQ(drawn.size(), 100u) << "a name drawn twice";
+}
 
 } // namespace saihan::test

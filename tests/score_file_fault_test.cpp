@@ -1,8 +1,10 @@
 // Failures that a real file system will not give on demand, injected at the
 // system call: this program's own definitions of the calls stand in front of
-// the C library's, and fail once when armed.
+// the C library's, and fail once when armed. They can also write down what
+// each call did, and turn a real disk read-only just before a call.
 #include "support/child_process.h"
 #include "support/folder_storage.h"
+#include "support/numbered_saves.h"
 #include "support/temp_folder.h"
 
 #include "scores/score_file.h"
@@ -14,18 +16,43 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string_view>
+#include <vector>
 
+#include <fcntl.h>
+#include <linux/loop.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
-std::string_view armedCall;
-int armedError = 0;
+// The call that fails at its `at`-th call from now on, with `error`; or,
+// with `first`, that does `first` and then goes on as usual.
+struct Armed {
+    std::string_view call;
+    int error = 0;
+    int at = 1;
+    void (*first)() = nullptr;
+};
+
+Armed armed;
+int calls = 0;
+
+// How much of what it is given each write takes, as a disk may take less.
+enum class Writes { Whole, Half, Nothing };
+Writes writes = Writes::Whole;
+
+// What the calls did, while a test keeps a record.
+std::vector<std::string>* record = nullptr;
+
 // Fails every call of its while set, as a file system that keeps no locks does.
 int flockError = 0;
 // Done once, just before the next open of score.dat: another user's swap in a
@@ -43,29 +70,71 @@ void swapIfArmed(const char* path)
 
 bool failsNow(std::string_view call)
 {
-    if (call != armedCall)
+    if (call != armed.call || ++calls < armed.at)
         return false;
-    armedCall = {};
-    errno = armedError;
+    armed.call = {};
+    calls = 0;
+    if (armed.first) {
+        armed.first();
+        return false;
+    }
+    errno = armed.error;
     return true;
+}
+
+void note(std::string entry)
+{
+    if (record)
+        record->push_back(std::move(entry));
+}
+
+const char* kindOf(int fd)
+{
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) ? "folder" : "file";
 }
 
 } // namespace
 
 extern "C" int fsync(int fd)
 {
+    note(std::string("fsync ") + kindOf(fd));
     return failsNow("fsync") ? -1 : static_cast<int>(::syscall(SYS_fsync, fd));
 }
 
 extern "C" int renameat(int oldFolder, const char* oldName, int newFolder, const char* newName) noexcept
 {
+    note("renameat");
     return failsNow("renameat") ? -1
                                 : static_cast<int>(::syscall(SYS_renameat, oldFolder, oldName, newFolder, newName));
 }
 
 extern "C" ssize_t pwrite(int fd, const void* bytes, size_t count, off_t offset)
 {
-    return failsNow("pwrite") ? -1 : ::syscall(SYS_pwrite64, fd, bytes, count, offset);
+    note("pwrite");
+    if (failsNow("pwrite"))
+        return -1;
+    if (writes == Writes::Nothing)
+        return 0;
+    return ::syscall(SYS_pwrite64, fd, bytes, writes == Writes::Half ? (count + 1) / 2 : count, offset);
+}
+
+extern "C" int ftruncate(int fd, off_t length) noexcept
+{
+    note("ftruncate");
+    return failsNow("ftruncate") ? -1 : static_cast<int>(::syscall(SYS_ftruncate, fd, length));
+}
+
+// Written down with the mode that the file had until then.
+extern "C" int fchmod(int fd, mode_t mode) noexcept
+{
+    struct stat status {};
+    if (::fstat(fd, &status) == 0) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "fchmod %o to %o", status.st_mode & 07777u, mode & 07777u);
+        note(entry);
+    }
+    return failsNow("fchmod") ? -1 : static_cast<int>(::syscall(SYS_fchmod, fd, mode));
 }
 
 extern "C" int flock(int fd, int operation)
@@ -135,10 +204,9 @@ TEST_P(FaultTest, ShowsTheSystemsTextAndLeavesTheOldFileByteForByte)
 
     const ChildResult child = inChild(
         [&](std::string& out) {
-            armedCall = GetParam().call;
-            armedError = GetParam().error;
+            armed = {GetParam().call, GetParam().error};
             const auto saved = Save(newTable(), storage, [] {});
-            out = armedCall.empty() ? "" : "the call was never made; ";
+            out = armed.call.empty() ? "" : "the call was never made; ";
             out += saved ? "" : saved.error();
         },
         GetParam().inPlace);
@@ -177,10 +245,9 @@ TEST_P(RefusedRenameTest, WritesTheTableInPlaceAndLeavesNothingBeside)
     FolderStorage storage;
     storage.folder = folder.path().string();
     const ChildResult child = inChild([&](std::string& out) {
-        armedCall = "renameat";
-        armedError = GetParam().error;
+        armed = {"renameat", GetParam().error};
         const auto saved = Save(newTable(), storage, [] {});
-        out = armedCall.empty() ? "" : "the call was never made; ";
+        out = armed.call.empty() ? "" : "the call was never made; ";
         out += saved ? "" : saved.error();
     });
     EXPECT_EQ(child.status, 0);
@@ -193,6 +260,364 @@ INSTANTIATE_TEST_SUITE_P(Errors, RefusedRenameTest,
                          ::testing::Values(RefusedRename{"Busy", EBUSY}, RefusedRename{"NotPermitted", EPERM},
                                            RefusedRename{"CrossDevice", EXDEV}),
                          caseName);
+
+// A folder that takes no new files, and a score.dat of the player's in it,
+// so that the table goes over the old file's own bytes; also for a child of
+// root, which becomes the player.
+void closeToNewFiles(const TempFolder& folder)
+{
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.path().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(folder.scoreFile().c_str(), kNobody, kNobody), 0);
+    }
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+}
+
+std::string joined(const std::vector<std::string>& entries)
+{
+    std::string text;
+    for (const std::string& entry : entries)
+        text += (text.empty() ? "" : ", ") + entry;
+    return text;
+}
+
+struct OrderCase {
+    const char* name;
+    bool inPlace;
+    std::string calls; // and " => " the box's text, if there is one
+    Armed fault = {};  // a call that fails once
+    bool saved = true; // the new table is in score.dat, else the old one
+};
+
+class SaveOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+// What reaches the disk, and when: a new file stays closed to others until it
+// has the old one's rights, and is flushed before it takes the old one's
+// place; the rename is flushed with its folder; in place, the new head is
+// flushed before the old tail is cut, and the cut is flushed too, as is the
+// way back after a failure.
+TEST_P(SaveOrderTest, EveryStepReachesTheDiskBeforeTheNextCounts)
+{
+    TempFolder folder;
+    folder.write(kShortOldTable);
+    fs::permissions(folder.scoreFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    if (GetParam().inPlace)
+        closeToNewFiles(folder);
+    FolderStorage storage(folder.path().string());
+    const ChildResult child = inChild(
+        [&](std::string& out) {
+            std::vector<std::string> calls;
+            armed = GetParam().fault;
+            record = &calls;
+            const auto saved = Save(newTable(), storage, [] {});
+            record = nullptr;
+            out = joined(calls) + (saved ? "" : " => " + saved.error());
+        },
+        GetParam().inPlace);
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(child.status, 0);
+    EXPECT_EQ(child.output, GetParam().calls);
+    EXPECT_EQ(folder.read(), GetParam().saved ? " 120 abcdbm\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n" : kShortOldTable);
+}
+
+const std::string kRenamedCalls = "fchmod 600 to 640, pwrite, fsync file, renameat, fsync folder";
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SaveOrderTest,
+    ::testing::Values(
+        OrderCase{"Renamed", false, kRenamedCalls},
+        OrderCase{"InPlace", true, "pwrite, fsync file, ftruncate, fsync file"},
+        OrderCase{"InPlaceCutFailsAndTheOldTableGoesBack",
+                  true,
+                  "pwrite, fsync file, ftruncate, pwrite, ftruncate, fsync file => " + std::string(std::strerror(EIO)),
+                  {"ftruncate", EIO},
+                  false},
+        // A file system that keeps no flush of folders says so.
+        OrderCase{"FolderFlushNotKeptByTheFileSystem", false, kRenamedCalls, {"fsync", EINVAL, 2}},
+        // The rename is made, but may not last: the box says so.
+        OrderCase{"FolderFlushFails", false, kRenamedCalls + " => " + std::strerror(EIO), {"fsync", EIO, 2}}),
+    caseName);
+
+struct WriteOnlyCase {
+    const char* name;
+    void (*arrange)(const TempFolder&);
+    int error;        // the box's, or 0 when the save is made
+    Armed fault = {}; // a call that fails once
+};
+
+// A score.dat that its player may write but not read is replaced, keeping
+// its mode, but never written over: its old bytes could not be put back.
+class WriteOnlyFileTest : public ::testing::TestWithParam<WriteOnlyCase> {};
+
+TEST_P(WriteOnlyFileTest, IsReplacedButNeverWrittenOver)
+{
+    TempFolder folder;
+    folder.write(kOldTable);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.path().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(folder.scoreFile().c_str(), kNobody, kNobody), 0);
+    }
+    GetParam().arrange(folder);
+    ::chmod(folder.scoreFile().c_str(), 0200);
+    const long entries = std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
+    FolderStorage storage(folder.path().string());
+    const ChildResult child = inChild(
+        [&](std::string& out) {
+            armed = GetParam().fault;
+            const auto saved = Save(newTable(), storage, [] {});
+            out = armed.call.empty() ? "" : "the call was never made; ";
+            out += saved ? "saved" : saved.error();
+        },
+        true);
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    struct stat status {};
+    ASSERT_EQ(::stat(folder.scoreFile().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0200u);
+    ::chmod(folder.scoreFile().c_str(), 0600);
+    EXPECT_EQ(child.status, 0);
+    const int error = GetParam().error;
+    EXPECT_EQ(child.output, error == 0 ? "saved" : std::strerror(error));
+    EXPECT_EQ(folder.read(), error == 0 ? " 120 abcdbm\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n" : kOldTable);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), entries)
+        << "nothing left beside score.dat";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, WriteOnlyFileTest,
+    ::testing::Values(WriteOnlyCase{"Renamed", [](const TempFolder&) {}, 0},
+                      WriteOnlyCase{"RenameRefusedByThePlace", [](const TempFolder&) {}, EPERM, {"renameat", EPERM}},
+                      WriteOnlyCase{"FolderClosedToNewFiles",
+                                    [](const TempFolder& folder) { ::chmod(folder.path().c_str(), 0500); }, EACCES},
+                      WriteOnlyCase{"HardLinked",
+                                    [](const TempFolder& folder) {
+                                        fs::create_hard_link(folder.scoreFile(), folder.path() / "other-name.dat");
+                                    },
+                                    EACCES}),
+    caseName);
+
+struct InterruptedCase {
+    const char* name;
+    bool inPlace;
+};
+
+class InterruptedWriteTest : public ::testing::TestWithParam<InterruptedCase> {};
+
+// A signal that lands during a write may end it before it wrote anything,
+// with EINTR; the write is made again, and the save goes on.
+TEST_P(InterruptedWriteTest, IsMadeAgainAndTheSaveGoesOn)
+{
+    TempFolder folder;
+    folder.write(kOldTable);
+    if (GetParam().inPlace)
+        closeToNewFiles(folder);
+    FolderStorage storage(folder.path().string());
+    const ChildResult child = inChild(
+        [&](std::string& out) {
+            armed = {"pwrite", EINTR};
+            const auto saved = Save(newTable(), storage, [] {});
+            out = armed.call.empty() ? "" : "the call was never made; ";
+            out += saved ? "saved" : saved.error();
+        },
+        GetParam().inPlace);
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(child.status, 0);
+    EXPECT_EQ(child.output, "saved");
+    EXPECT_EQ(folder.read(), " 120 abcdbm\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, InterruptedWriteTest,
+                         ::testing::Values(InterruptedCase{"Renamed", false}, InterruptedCase{"InPlace", true}),
+                         caseName);
+
+struct ShortWrite {
+    const char* name;
+    Writes writes;
+    bool inPlace;
+};
+
+class ShortWriteTest : public ::testing::TestWithParam<ShortWrite> {};
+
+// A write that takes part of the bytes is made again with the rest; one that
+// takes none is a full disk, and the old table stays.
+TEST_P(ShortWriteTest, IsCarriedOnOrFailsAsAFullDisk)
+{
+    TempFolder folder;
+    folder.write(kOldTable);
+    if (GetParam().inPlace)
+        closeToNewFiles(folder);
+    FolderStorage storage(folder.path().string());
+    const ChildResult child = inChild(
+        [&](std::string& out) {
+            writes = GetParam().writes;
+            const auto saved = Save(newTable(), storage, [] {});
+            out = saved ? "saved" : saved.error();
+        },
+        GetParam().inPlace);
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(child.status, 0);
+    const bool half = GetParam().writes == Writes::Half;
+    EXPECT_EQ(child.output, half ? "saved" : std::strerror(ENOSPC));
+    EXPECT_EQ(folder.read(), half ? " 120 abcdbm\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n" : kOldTable);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
+        << "nothing left beside score.dat";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ShortWriteTest,
+                         ::testing::Values(ShortWrite{"HalfRenamed", Writes::Half, false},
+                                           ShortWrite{"HalfInPlace", Writes::Half, true},
+                                           ShortWrite{"NothingRenamed", Writes::Nothing, false},
+                                           ShortWrite{"NothingInPlace", Writes::Nothing, true}),
+                         caseName);
+
+// What turns the disk read-only as a failing one turns: ext4's own error path,
+// with errors=remount-ro, as after an I/O error in its journal.
+std::string diskTrigger;
+
+void turnTheDiskReadOnly()
+{
+    writeFile(diskTrigger, "saihan-test");
+}
+
+// Mounts the ext4 image `image` at `at` on a free loop device, which goes
+// again once the file system is unmounted; returns the device's number, or
+// -1 with errno.
+int mountImage(const fs::path& image, const fs::path& at)
+{
+    const FileDescriptor control(::open("/dev/loop-control", O_RDWR | O_CLOEXEC));
+    const FileDescriptor backing(::open(image.c_str(), O_RDWR | O_CLOEXEC));
+    if (!control || !backing)
+        return -1;
+    // Another process may take the free device first.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int number = ::ioctl(control.get(), LOOP_CTL_GET_FREE);
+        if (number < 0)
+            return -1;
+        const std::string device = "/dev/loop" + std::to_string(number);
+        const FileDescriptor loop(::open(device.c_str(), O_RDWR | O_CLOEXEC));
+        if (!loop)
+            return -1;
+        loop_config config{};
+        config.fd = static_cast<__u32>(backing.get());
+        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+        if (::ioctl(loop.get(), LOOP_CONFIGURE, &config) != 0) {
+            if (errno == EBUSY)
+                continue;
+            return -1;
+        }
+        // No commit of the journal but those that a save asks for.
+        if (::mount(device.c_str(), at.c_str(), "ext4", 0, "errors=remount-ro,commit=300") != 0)
+            return -1;
+        return number;
+    }
+    errno = EBUSY;
+    return -1;
+}
+
+// Longer than the new table, so that a tail of it may stay after the new one.
+const std::string kLongOldTable = " 9 hnyeee-and-more\r\n 4 dddddd-and-more\r\n 3 cccccc-and-more\r\n"
+                                  " 2 bbbbbb-and-more\r\n 1 aaaaaa-and-more\r\n";
+
+// Which table a load reads from `bytes`.
+std::string tableIn(const std::string& bytes)
+{
+    const std::string_view lines = firstFiveLines(bytes);
+    if (lines == kLongOldTable)
+        return "old";
+    if (lines == " 120 abcdbm\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n")
+        return "new";
+    return "neither";
+}
+
+struct DiskCase {
+    const char* name;
+    bool inPlace; // score.dat has a second name, so the table goes over its bytes
+    std::string_view call;
+    int at; // the how-manieth call of `call` finds the disk read-only
+    std::string box;
+    const char* shown;  // the table that the system shows until the disk is mounted again
+    const char* onDisk; // and the one that it then holds: "old", "new" or "old or new"
+};
+
+const std::string kReadOnly = std::strerror(EROFS);
+
+// The new head on the disk, and the way back refused: the table is there,
+// and the box does not call the save failed. A flush that fails leaves on
+// the disk whatever had reached it, which the system cannot tell.
+const DiskCase kDiskCases[] = {
+    {"InPlaceWriteOfTheNewHead", true, "pwrite", 1, kReadOnly, "old", "old"},
+    {"InPlaceFlushOfTheNewHead", true, "fsync", 1, kReadOnly, "new", "old or new"},
+    {"InPlaceCutOfTheOldTail", true, "ftruncate", 1, "", "new", "new"},
+    {"InPlaceFlushOfTheCut", true, "fsync", 2, "", "new", "new"},
+    {"WriteOfTheNewFile", false, "pwrite", 1, kReadOnly, "old", "old"},
+    {"FlushOfTheNewFile", false, "fsync", 1, kReadOnly, "old", "old"},
+    {"Rename", false, "renameat", 1, kReadOnly, "old", "old"},
+    {"FlushOfTheFolderAfterTheRename", false, "fsync", 2, kReadOnly, "new", "old or new"},
+};
+
+class FailingDiskTest : public ::testing::TestWithParam<DiskCase> {};
+
+TEST_P(FailingDiskTest, TheBoxSaysWhatTheDiskCanTell)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to mount an ext4 image";
+    const DiskCase& c = GetParam();
+    const TempFolder work;
+    const fs::path image = work.path() / "disk.img";
+    const fs::path disk = work.path() / "disk";
+    fs::create_directory(disk);
+    const ChildResult child = inChild([&](std::string& out) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            out = std::string("skip:no mount namespace: ") + std::strerror(errno);
+            return;
+        }
+        writeFile(image, "");
+        fs::resize_file(image, 8 << 20);
+        if (std::system(("mkfs.ext4 -q -F '" + image.string() + "' >/dev/null 2>&1").c_str()) != 0) {
+            out = "skip:no mkfs.ext4 (e2fsprogs)";
+            return;
+        }
+        const int loop = mountImage(image, disk);
+        if (loop < 0) {
+            out = std::string("skip:cannot mount an ext4 image: ") + std::strerror(errno);
+            return;
+        }
+        writeFile(disk / "score.dat", kLongOldTable);
+        if (c.inPlace)
+            fs::create_hard_link(disk / "score.dat", disk / "other-name.dat");
+        ::sync();
+        diskTrigger = "/sys/fs/ext4/loop" + std::to_string(loop) + "/trigger_fs_error";
+        {
+            FolderStorage storage(disk.string());
+            armed = {c.call, 0, c.at, turnTheDiskReadOnly};
+            const auto saved = Save(newTable(), storage, [] {});
+            out = armed.call.empty() ? "" : "the disk never failed; ";
+            out += (saved ? "" : saved.error()) + "\n";
+        }
+        out += tableIn(readFile(disk / "score.dat")) + "\n";
+        if (::umount2(disk.c_str(), 0) != 0 || mountImage(image, disk) < 0) {
+            out += std::string("not mounted again: ") + std::strerror(errno);
+            return;
+        }
+        out += tableIn(readFile(disk / "score.dat"));
+        ::umount2(disk.c_str(), 0);
+    });
+    if (child.output.starts_with("skip:"))
+        GTEST_SKIP() << child.output.substr(5);
+    EXPECT_EQ(child.status, 0);
+    std::istringstream lines(child.output);
+    std::string box, shown, onDisk;
+    std::getline(lines, box);
+    std::getline(lines, shown);
+    std::getline(lines, onDisk);
+    EXPECT_EQ(box, c.box) << "the box";
+    EXPECT_EQ(shown, c.shown) << "the table shown until the disk is mounted again";
+    EXPECT_NE(std::string_view(c.onDisk).find(onDisk), std::string_view::npos)
+        << "the table on the disk is the " << onDisk << " one, not the " << c.onDisk;
+    EXPECT_NE(onDisk, "neither");
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailingDiskTest, ::testing::ValuesIn(kDiskCases), caseName);
 
 struct FlockCase {
     const char* name;

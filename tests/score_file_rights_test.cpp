@@ -2,6 +2,7 @@
 // set. The table goes in only where the old file's own open for writing would
 // let it, and the file keeps every name, owner, group, mode, ACL and extended
 // attribute it had.
+#include "storage/posix/file_descriptor.h"
 #include "support/child_process.h"
 #include "support/folder_storage.h"
 #include "support/temp_folder.h"
@@ -19,7 +20,10 @@
 #include <map>
 #include <set>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -54,7 +58,20 @@ struct Place {
     {
         for (const fs::path& mount : mounts)
             ::umount2(mount.c_str(), MNT_DETACH);
+        if (flagged)
+            setFolderFlags(0);
         ::chmod(folder.c_str(), 0700);
+    }
+
+    // Gives the folder the file system's flags `flags` (chattr); returns why
+    // it could not, or "".
+    std::string setFolderFlags(int flags)
+    {
+        const FileDescriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!opened || ::ioctl(opened.get(), FS_IOC_SETFLAGS, &flags) != 0)
+            return std::string("no such folder flags here: ") + std::strerror(errno);
+        flagged = flags != 0;
+        return "";
     }
 
     fs::path scoreFile() const { return folder / "score.dat"; }
@@ -68,6 +85,7 @@ struct Place {
     TempFolder base;
     fs::path folder;
     std::vector<fs::path> mounts;
+    bool flagged = false;
 };
 
 // Everything a careful editor keeps of a file, the ACL among its attributes.
@@ -104,6 +122,14 @@ Kept keptOf(const fs::path& file)
     return kept;
 }
 
+// What a file is, whatever its name: a rename puts another in place.
+std::pair<dev_t, ino_t> identityOf(const fs::path& file)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(file.c_str(), &status), 0) << file;
+    return {status.st_dev, status.st_ino};
+}
+
 // The names in a folder and what each is.
 std::map<std::string, fs::file_type> listing(const fs::path& folder)
 {
@@ -136,15 +162,21 @@ std::string saveAs(const User& user, const Place& place)
     return child.output;
 }
 
+// How the table reaches the file: not at all, refused with "Permission
+// denied" and the old table kept; in a new file renamed over the old one;
+// or over the old file's own bytes.
+enum class Way { Refused, Renamed, InPlace };
+
 struct RightsCase {
     const char* name;
     bool needsRoot;
     const User* saver;
     // Returns why the case cannot be set up here, or "".
     std::string (*arrange)(Place&);
-    bool saved; // otherwise refused with "Permission denied" and the old table kept
+    Way way;
     bool ownerKept;
-    void (*also)(const Place&); // what else must hold afterwards
+    void (*also)(const Place&);       // what else must hold afterwards
+    const char* notCarried = nullptr; // an attribute that the system says never to copy
 };
 
 std::string readOnlyFile(Place& place)
@@ -239,6 +271,51 @@ void theMountedFileHasTheTable(const Place& place)
     EXPECT_EQ(readFile(place.base.path() / "elsewhere.dat"), kNewTable);
 }
 
+// The rename and the removal of any file are refused there, though a new
+// file may be made: a temporary file would stay for good.
+std::string appendOnlyFolder(Place& place)
+{
+    return place.setFolderFlags(FS_APPEND_FL);
+}
+
+// Making a file there is refused with EPERM, not EACCES.
+std::string immutableFolder(Place& place)
+{
+    return place.setFolderFlags(FS_IMMUTABLE_FL);
+}
+
+// Of a group that the player is a member of, but not their own group, in a
+// folder whose new files get the player's own.
+std::string ofThePlayersOtherGroup(Place& place)
+{
+    Place::handTo({kPlayer.uid, kGroup, {}}, {place.scoreFile()});
+    ::chmod(place.scoreFile().c_str(), 0664);
+    return "";
+}
+
+std::string stickyBit(Place& place)
+{
+    return ::chmod(place.scoreFile().c_str(), 01644) == 0 ? "" : std::strerror(errno);
+}
+
+// A write by anyone but root takes the set-user-ID bit away.
+std::string setUserAndGroupBits(Place& place)
+{
+    return ::chmod(place.scoreFile().c_str(), 06755) == 0 ? "" : std::strerror(errno);
+}
+
+// /etc/xattr.conf's list, as libattr reads it, says never to copy what a
+// desktop search kept of the old bytes.
+constexpr const char* kNeverCopied = "user.Beagle.seen";
+
+std::string anAttributeNeverToBeCopied(Place& place)
+{
+    if (::setxattr(place.scoreFile().c_str(), "user.note", "mine", 4, 0) != 0 ||
+        ::setxattr(place.scoreFile().c_str(), kNeverCopied, "old bytes", 9, 0) != 0)
+        return std::string("no user attributes here: ") + std::strerror(errno);
+    return "";
+}
+
 std::string hardLinked(Place& place)
 {
     fs::create_hard_link(place.scoreFile(), place.folder / "other-name.dat");
@@ -252,16 +329,24 @@ void bothNamesAreOneFile(const Place& place)
 }
 
 const RightsCase kRightsCases[] = {
-    {"ReadOnlyFile", false, &kPlayer, readOnlyFile, false, true, nullptr},
-    {"RootsFileInAPlayersFolder", true, &kPlayer, rootsFileInPlayersFolder, false, true, nullptr},
-    {"AclAndAttributes", false, &kPlayer, aclAndAttributes, true, true, nullptr},
-    {"AclAndAttributesSavedByRoot", true, &kRoot, aclAndAttributes, true, true, nullptr},
-    {"FolderWithADefaultAcl", false, &kPlayer, folderWithADefaultAcl, true, true, nullptr},
-    {"SharedGroupFolder", true, &kPlayer, sharedGroupFolder, true, false, otherMembersStillSave},
-    {"OthersFileInAnOpenFolder", true, &kPlayer, othersFileInAnOpenFolder, true, true, nullptr},
-    {"LinkInAStickyFolderToRootsFile", true, &kPlayer, linkInAStickyFolder, true, true, theLinkStaysALink},
-    {"BindMountedFile", true, &kRoot, bindMountedFile, true, true, theMountedFileHasTheTable},
-    {"HardLinked", false, &kPlayer, hardLinked, true, true, bothNamesAreOneFile},
+    {"ReadOnlyFile", false, &kPlayer, readOnlyFile, Way::Refused, true, nullptr},
+    {"RootsFileInAPlayersFolder", true, &kPlayer, rootsFileInPlayersFolder, Way::Refused, true, nullptr},
+    {"AclAndAttributes", false, &kPlayer, aclAndAttributes, Way::Renamed, true, nullptr},
+    {"AclAndAttributesSavedByRoot", true, &kRoot, aclAndAttributes, Way::Renamed, true, nullptr},
+    {"FolderWithADefaultAcl", false, &kPlayer, folderWithADefaultAcl, Way::Renamed, true, nullptr},
+    {"SharedGroupFolder", true, &kPlayer, sharedGroupFolder, Way::Renamed, false, otherMembersStillSave},
+    {"OthersFileInAnOpenFolder", true, &kPlayer, othersFileInAnOpenFolder, Way::InPlace, true, nullptr},
+    {"LinkInAStickyFolderToRootsFile", true, &kPlayer, linkInAStickyFolder, Way::InPlace, true, theLinkStaysALink},
+    {"BindMountedFile", true, &kRoot, bindMountedFile, Way::InPlace, true, theMountedFileHasTheTable},
+    {"HardLinked", false, &kPlayer, hardLinked, Way::InPlace, true, bothNamesAreOneFile},
+    {"AppendOnlyFolder", true, &kPlayer, appendOnlyFolder, Way::InPlace, true, nullptr},
+    {"ImmutableFolder", true, &kPlayer, immutableFolder, Way::InPlace, true, nullptr},
+    {"OfThePlayersOtherGroup", true, &kPlayer, ofThePlayersOtherGroup, Way::Renamed, true, nullptr},
+    {"StickyBit", false, &kPlayer, stickyBit, Way::Renamed, true, nullptr},
+    {"SetUserAndGroupBits", false, &kPlayer, setUserAndGroupBits, Way::Renamed, true, nullptr},
+    {"SetUserAndGroupBitsSavedByRoot", true, &kRoot, setUserAndGroupBits, Way::Renamed, true, nullptr},
+    {"AnAttributeNeverToBeCopied", false, &kPlayer, anAttributeNeverToBeCopied, Way::Renamed, true, nullptr,
+     kNeverCopied},
 };
 
 class RightsTest : public ::testing::TestWithParam<RightsCase> {};
@@ -275,13 +360,19 @@ TEST_P(RightsTest, SaveGoesWhereTheFilesOwnRightsLetItAndKeepsAllTheFileHad)
     const std::string unavailable = c.arrange(place);
     if (!unavailable.empty())
         GTEST_SKIP() << unavailable;
-    const Kept before = keptOf(place.scoreFile());
+    Kept before = keptOf(place.scoreFile());
+    if (c.notCarried)
+        before.attributes.erase(c.notCarried);
     const auto names = listing(place.folder);
+    const auto identity = identityOf(place.scoreFile());
 
     const std::string box = saveAs(*c.saver, place);
 
-    EXPECT_EQ(box, c.saved ? "" : std::strerror(EACCES));
-    EXPECT_EQ(readFile(place.scoreFile()), c.saved ? kNewTable : kOldTable);
+    const bool saved = c.way != Way::Refused;
+    EXPECT_EQ(box, saved ? "" : std::strerror(EACCES));
+    EXPECT_EQ(readFile(place.scoreFile()), saved ? kNewTable : kOldTable);
+    EXPECT_EQ(identityOf(place.scoreFile()) == identity, c.way != Way::Renamed)
+        << (c.way == Way::Renamed ? "written over in place, not renamed" : "another file in place of the old one");
     Kept after = keptOf(place.scoreFile());
     if (!c.ownerKept) {
         EXPECT_EQ(after.uid, c.saver->uid) << "the saver's, when the owner cannot be kept";

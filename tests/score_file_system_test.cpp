@@ -4,6 +4,7 @@
 #include "support/child_process.h"
 #include "support/folder_storage.h"
 #include "support/numbered_saves.h"
+#include "support/own_namespace.h"
 #include "support/temp_folder.h"
 #include "support/two_tables.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -25,7 +27,6 @@
 #include <csignal>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
@@ -41,25 +42,6 @@ namespace fs = std::filesystem;
 long entriesIn(const fs::path& folder)
 {
     return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
-}
-
-// Gives this process a mount namespace of its own, so that what it mounts
-// goes with it; a user without root gets one inside a user namespace of its
-// own. Returns why it could not, or "".
-std::string ownMountNamespace()
-{
-    const uid_t uid = ::geteuid();
-    const gid_t gid = ::getegid();
-    if (uid != 0) {
-        if (::unshare(CLONE_NEWUSER) != 0)
-            return std::string("no user namespace: ") + std::strerror(errno);
-        writeFile("/proc/self/setgroups", "deny");
-        writeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
-        writeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
-    }
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return std::string("no mount namespace: ") + std::strerror(errno);
-    return "";
 }
 
 // Writes until the file system says it is full.
@@ -393,9 +375,23 @@ TEST(StaleTemporaries, ALinkNamedAsOneIsNeverFollowedNorRemoved)
 struct FolderCase {
     const char* name;
     std::vector<std::string> steps; // below a fresh folder
-    int status;
-    bool throughTheLoader = false; // started as "ld.so ./probe"
+    int error;                      // the errno whose text the probe gives, or 0
+    bool throughTheLoader = false;  // started as "ld.so ./probe"
+    // /proc/self/map_files closed, as a mount over it closes it, so that
+    // only /proc/self/exe names the program.
+    bool mappingClosed = false;
 };
+
+// Mounts an empty folder over this process's /proc/self/map_files, in a
+// mount namespace of its own; an exec keeps it, as it keeps the process.
+std::string closeMapFiles()
+{
+    if (const std::string why = ownMountNamespace(); !why.empty())
+        return why;
+    if (::mount("saihan-test", "/proc/self/map_files", "tmpfs", 0, "size=4k") != 0)
+        return std::string("cannot mount over /proc/self/map_files: ") + std::strerror(errno);
+    return "";
+}
 
 // The dynamic loader that the probe names, as a user may start it by hand.
 std::string loaderOf(const std::string& program)
@@ -422,17 +418,24 @@ TEST_P(ProgramFolder, IsTheFoldersOwnBytesOrAnErrorNeverAnotherFolder)
     const auto prepare = [&] {
         writeFile("probe", probe);
         ::chmod("probe", 0755);
+        if (const std::string why = GetParam().mappingClosed ? closeMapFiles() : ""; !why.empty()) {
+            std::printf("skip:%s", why.c_str());
+            std::fflush(stdout);
+            ::_exit(0);
+        }
     };
     const ChildResult run = GetParam().throughTheLoader ? runProgram(loader, steps, prepare, {"./probe"})
                                                         : runProgram("./probe", steps, prepare);
-    EXPECT_EQ(run.status, GetParam().status) << run.output;
-    if (GetParam().status == 0) {
+    if (run.output.starts_with("skip:"))
+        GTEST_SKIP() << run.output.substr(5);
+    EXPECT_EQ(run.status, GetParam().error == 0 ? 0 : 1) << run.output;
+    if (GetParam().error == 0) {
         std::string expected = base.path().string();
         for (const std::string& step : GetParam().steps)
             expected += "/" + step;
         EXPECT_EQ(run.output, "folder:" + expected);
     } else {
-        EXPECT_EQ(run.output, std::string("error:") + std::strerror(ENAMETOOLONG));
+        EXPECT_EQ(run.output, std::string("error:") + std::strerror(GetParam().error)) << "never another folder";
     }
     // rm walks a tree deeper than any path names; remove_all does not.
     EXPECT_EQ(std::system(("rm -rf '" + base.path().string() + "'/*").c_str()), 0);
@@ -440,12 +443,16 @@ TEST_P(ProgramFolder, IsTheFoldersOwnBytesOrAnErrorNeverAnotherFolder)
 
 const std::vector<std::string> kDeep(21, std::string(200, 'd')); // 4,221 bytes below the base
 
-INSTANTIATE_TEST_SUITE_P(Folders, ProgramFolder,
-                         ::testing::Values(FolderCase{"Plain", {"saihan"}, 0}, FolderCase{"NotUtf8", {"caf\xe9"}, 0},
-                                           FolderCase{"Japanese", {"彩判のフォルダー"}, 0},
-                                           FolderCase{"StartedThroughTheLoader", {"saihan"}, 0, true},
-                                           FolderCase{"PathOfMoreThan4096Bytes", kDeep, 1}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ProgramFolder,
+    ::testing::Values(FolderCase{"Plain", {"saihan"}, 0}, FolderCase{"NotUtf8", {"caf\xe9"}, 0},
+                      FolderCase{"Japanese", {"彩判のフォルダー"}, 0},
+                      FolderCase{"StartedThroughTheLoader", {"saihan"}, 0, true},
+                      FolderCase{"PathOfMoreThan4096Bytes", kDeep, ENAMETOOLONG},
+                      FolderCase{"OwnMappingClosed", {"saihan"}, 0, false, true},
+                      // /proc/self/exe then names the loader, whose folder is not ours.
+                      FolderCase{"StartedThroughTheLoaderWithItsMappingClosed", {"saihan"}, ENOENT, true, true}),
+    caseName);
 
 // Two installs whose tables are one file, by any names: each would write over
 // the other's games, so the second is refused as a second copy would be. Two

@@ -16,7 +16,9 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <aclapi.h>
 #include <psapi.h>
+#include <sddl.h>
 
 #include <algorithm>
 #else
@@ -245,6 +247,26 @@ TEST_F(ScoreFileTest, AReplacementKeepsTheOldFilesHiddenAttribute)
     EXPECT_TRUE(::GetFileAttributesW(folder.scoreFile().c_str()) & FILE_ATTRIBUTE_HIDDEN);
 }
 
+// Archive aside, which every written file gets; an attribute that the file
+// system does not keep, as wine keeps no "not indexed", is passed over.
+TEST_F(ScoreFileTest, AReplacementKeepsEachAttributeOfTheOldFileThatItCarries)
+{
+    const std::pair<DWORD, const char*> attributes[] = {
+        {FILE_ATTRIBUTE_HIDDEN, "hidden"},
+        {FILE_ATTRIBUTE_SYSTEM, "system"},
+        {FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, "not indexed"},
+    };
+    for (const auto& [attribute, name] : attributes) {
+        folder.write(" 3 aaaaaa\r\n");
+        ASSERT_TRUE(::SetFileAttributesW(folder.scoreFile().c_str(), attribute)) << name;
+        if (!(::GetFileAttributesW(folder.scoreFile().c_str()) & attribute))
+            continue;
+        ASSERT_TRUE(saved(ScoreTable{})) << name;
+        EXPECT_TRUE(::GetFileAttributesW(folder.scoreFile().c_str()) & attribute) << name;
+        ::SetFileAttributesW(folder.scoreFile().c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
 TEST_F(ScoreFileTest, AFileAnotherProgramHoldsOpenTakesTheTableInPlace)
 {
     folder.write(" 3 aaaaaa\r\n");
@@ -256,6 +278,68 @@ TEST_F(ScoreFileTest, AFileAnotherProgramHoldsOpenTakesTheTableInPlace)
     EXPECT_EQ(folder.read(), " 9 bbbbbb\r\n 3 aaaaaa\r\n 0 \r\n 0 \r\n 0 \r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
+
+// A file's owner, group and access list, in the system's words (SDDL).
+std::wstring securityOf(const fs::path& file)
+{
+    constexpr SECURITY_INFORMATION kParts =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetNamedSecurityInfoW(file.c_str(), SE_FILE_OBJECT, kParts, nullptr, nullptr, nullptr, nullptr,
+                                &descriptor) != ERROR_SUCCESS)
+        return L"unreadable";
+    wchar_t* text = nullptr;
+    std::wstring security = L"unreadable";
+    if (::ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, kParts, &text, nullptr))
+        security = text;
+    ::LocalFree(text);
+    ::LocalFree(descriptor);
+    return security;
+}
+
+// What a file is, whatever its name: a rename puts another in its place.
+std::string identityOf(const fs::path& file)
+{
+    const auto identity = saihan::identityOf(file.wstring());
+    return identity ? std::to_string(identity->indexHigh) + ":" + std::to_string(identity->indexLow) : "none";
+}
+
+struct SecurityCase {
+    const char* name;
+    const wchar_t* accessList; // SDDL given to the file; none: what its folder gives it
+    bool renamed;
+};
+
+class SecurityTest : public ScoreFileTest, public ::testing::WithParamInterface<SecurityCase> {};
+
+// A replacement is made only where the folder gives a new file what the old
+// one has; a file with an access list of its own takes the table in place.
+TEST_P(SecurityTest, ASaveKeepsTheOwnerGroupAndAccessList)
+{
+    folder.write(" 3 aaaaaa\r\n");
+    if (GetParam().accessList) {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(GetParam().accessList, SDDL_REVISION_1,
+                                                                           &descriptor, nullptr));
+        const BOOL set = ::SetFileSecurityW(folder.scoreFile().c_str(), DACL_SECURITY_INFORMATION, descriptor);
+        ::LocalFree(descriptor);
+        ASSERT_TRUE(set) << systemText(::GetLastError());
+    }
+    const std::wstring before = securityOf(folder.scoreFile());
+    const std::string identity = identityOf(folder.scoreFile());
+    ASSERT_TRUE(saved(tableOf({9, 3, 0, 0, 0}, {"bbbbbb", "aaaaaa", "", "", ""})));
+    EXPECT_EQ(folder.read(), " 9 bbbbbb\r\n 3 aaaaaa\r\n 0 \r\n 0 \r\n 0 \r\n");
+    EXPECT_EQ(narrow(securityOf(folder.scoreFile())), narrow(before));
+    EXPECT_EQ(identityOf(folder.scoreFile()) != identity, GetParam().renamed)
+        << (GetParam().renamed ? "written over in place" : "another file in place of the old one") << ": file "
+        << identity << " before, " << identityOf(folder.scoreFile()) << " after";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SecurityTest,
+                         ::testing::Values(SecurityCase{"AsTheFolderGivesIt", nullptr, true},
+                                           SecurityCase{"AccessListOfItsOwn", L"D:P(A;;FA;;;WD)(A;;FR;;;BU)", false}),
+                         caseName);
 
 // Wine maps the whole Unix file system to Z:, so the same folder has a second
 // name there; on Windows the same holds for subst drives, short names,
@@ -437,6 +521,57 @@ TEST_F(ScoreFileTest, AHugeFileIsReadOnlyAsFarAsTheCap)
     ASSERT_TRUE(table) << table.error();
     EXPECT_EQ(table->HighScores(0), 8);
 }
+
+// Hand-made tables at the read limit, with codes far longer than the game's.
+struct LimitCase {
+    const char* name;
+    std::string bytes;
+};
+
+// `lines` lines of code letters that fill the read limit exactly.
+std::string longLines(std::size_t lines, std::string_view lineEnd)
+{
+    std::string bytes;
+    for (std::size_t n = 0; n < lines; ++n) {
+        const std::size_t length = (kScoreFileReadLimit - bytes.size()) / (lines - n);
+        bytes += "0 " + std::string(length - 2 - lineEnd.size(), 'c') + std::string(lineEnd);
+    }
+    return bytes;
+}
+
+const LimitCase kAtTheLimit[] = {
+    {"OneLongCodeFillsTheLimit", " 100 " + std::string(kScoreFileReadLimit - 7, 'a') + "\r\n"},
+    // Each line grows by a space and a CR when the game writes it.
+    {"FiveLongLinesWithBareLineFeeds", longLines(5, "\n")},
+};
+
+class ReadLimitTest : public ScoreFileTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(ReadLimitTest, WhatALoadGivesIsSavedBackWholeAndSoIsTheNextGame)
+{
+    folder.write(GetParam().bytes);
+    ASSERT_EQ(fs::file_size(folder.scoreFile()), kScoreFileReadLimit);
+    auto table = load();
+    ASSERT_TRUE(table) << table.error();
+    for (const char* step : {"as loaded", "with a game ranked last"}) {
+        if (std::string_view(step) != "as loaded") {
+            table->HighScores(4) = table->HighScores(3) - 1;
+            table->HighPass(4) = "zzzzzz";
+        }
+        ASSERT_TRUE(saved(*table)) << step;
+        EXPECT_LE(fs::file_size(folder.scoreFile()), kScoreFileReadLimit) << step;
+        const auto reloaded = load();
+        ASSERT_TRUE(reloaded) << reloaded.error();
+        for (std::size_t n = 0; n < ScoreTable::kRanked; ++n) {
+            EXPECT_EQ(reloaded->HighScores(n), table->HighScores(n)) << step << ", slot " << n;
+            EXPECT_TRUE(reloaded->HighPass(n) == table->HighPass(n))
+                << step << ", slot " << n << ": a code of " << table->HighPass(n).size() << " bytes read back as "
+                << reloaded->HighPass(n).size();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadLimitTest, ::testing::ValuesIn(kAtTheLimit), caseName);
 
 TEST_F(ScoreFileTest, AClaimedFolderIsRefusedToASecondClaimAndClearedOfStaleSaves)
 {

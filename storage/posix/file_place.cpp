@@ -22,7 +22,7 @@ StorageResult<FilePlace> followLinks(int folder, std::string_view name)
     FilePlace place{FileDescriptor(::fcntl(folder, F_DUPFD_CLOEXEC, 0)), std::string(name)};
     if (!place.folder)
         return systemError(errno);
-    for (int link = 0; link < kMostLinks; ++link) {
+    for (int followed = 0;; ++followed) {
         struct stat status {};
         if (::fstatat(place.folder.get(), place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT)
@@ -31,6 +31,8 @@ StorageResult<FilePlace> followLinks(int folder, std::string_view name)
         }
         if (!S_ISLNK(status.st_mode))
             return place;
+        if (followed == kMostLinks)
+            return systemError(ELOOP);
         const auto target = readLinkAt(place.folder.get(), place.name);
         if (!target)
             return target.failure();
@@ -43,7 +45,6 @@ StorageResult<FilePlace> followLinks(int folder, std::string_view name)
             return systemError(errno);
         place = {std::move(next), parts.name};
     }
-    return systemError(ELOOP);
 }
 
 } // namespace saihan

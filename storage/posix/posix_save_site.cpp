@@ -10,9 +10,22 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace saihan {
+
+namespace {
+
+// A folder that takes new files but lets none go (chattr +a) would refuse the
+// rename and then the removal too, and keep every temporary file.
+bool keepsWhatItTakes(int folder)
+{
+    struct statx status {};
+    return ::statx(folder, "", AT_EMPTY_PATH, 0, &status) == 0 && (status.stx_attributes & STATX_ATTR_APPEND);
+}
+
+} // namespace
 
 StorageResult<std::optional<OldFile>> PosixSaveSite::openOld()
 {
@@ -38,6 +51,8 @@ StorageResult<std::optional<OldFile>> PosixSaveSite::openOld()
 // Locked, so that no other copy's clean-up takes it while it is ours.
 Step PosixSaveSite::createTemporary()
 {
+    if (keepsWhatItTakes(place_.folder.get()))
+        return refusedOrFailed(systemError(EPERM), true);
     // A new score.dat is made as any new file is, under the umask and a
     // folder's default ACL; a replacement is closed until it has the old
     // file's rights.
@@ -53,8 +68,8 @@ Step PosixSaveSite::createTemporary()
             temporaryName_ = std::move(name);
             return {};
         }
-        if (errno != EEXIST)
-            return refusedOrFailed(systemError(errno), errno == EACCES || errno == EPERM);
+        if (const int refused = errno; refused != EEXIST)
+            return refusedOrFailed(systemError(refused), refused == EACCES || refused == EPERM);
     }
     return refusedOrFailed(systemError(EEXIST), false);
 }
@@ -67,6 +82,12 @@ bool PosixSaveSite::carryAttributes()
 Step PosixSaveSite::renameOver()
 {
     const int folder = place_.folder.get();
+    // A write by anyone but root takes the set-user-ID bit away, as it does
+    // from every file written, so the old file's mode is given again once
+    // the table is in.
+    if (old_ && (oldStatus_.st_mode & (S_ISUID | S_ISGID)) &&
+        ::fchmod(temporary_.fd(), oldStatus_.st_mode & 07777) != 0)
+        return refusedOrFailed(systemError(errno), false);
     if (::renameat(folder, temporaryName_.c_str(), folder, place_.name.c_str()) != 0) {
         // A sticky folder, a file mounted over and another file system refuse
         // the rename, though the file itself may take the table.
@@ -78,11 +99,14 @@ Step PosixSaveSite::renameOver()
     if (tableLock_ && *tableLock_)
         *tableLock_ = temporary_.take();
     temporary_ = PosixFile();
-    // Makes the rename survive a power cut. The new table is already in
-    // place, so a failure here is not the save's.
+    // Makes the rename survive a power cut. The new table has taken the old
+    // one's place, but a disk that fails here may yet lose the rename, and
+    // the box says so. A folder that its user may not read cannot be
+    // flushed, and one whose file system keeps no flush of folders answers
+    // EINVAL.
     const FileDescriptor listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (listing)
-        ::fsync(listing.get());
+    if (listing && ::fsync(listing.get()) != 0 && errno != EINVAL)
+        return refusedOrFailed(systemError(errno), false);
     return {};
 }
 

@@ -5,6 +5,10 @@
 #include "storage/win32/win32_paths.h"
 #include "system/win32/system_text.h"
 
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <optional>
 #include <random>
 
 namespace saihan {
@@ -14,6 +18,28 @@ namespace {
 // What a replacement carries over from the old file.
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// A file's owner, group and access list, and whether that list takes what
+// its folder passes on, in the system's own words (SDDL); none where they
+// cannot be read.
+std::optional<std::wstring> securityOf(HANDLE file)
+{
+    constexpr SECURITY_INFORMATION kParts =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetSecurityInfo(file, SE_FILE_OBJECT, kParts, nullptr, nullptr, nullptr, nullptr, &descriptor) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    wchar_t* text = nullptr;
+    const bool told =
+        ::ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, kParts, &text, nullptr);
+    ::LocalFree(descriptor);
+    if (!told)
+        return std::nullopt;
+    std::wstring security = text;
+    ::LocalFree(text);
+    return security;
+}
 
 } // namespace
 
@@ -48,7 +74,7 @@ Step Win32SaveSite::createTemporary()
     const std::string name = narrow(nameOf(target_));
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::wstring path = inFolder(folder, widen(temporaryNameFor(name, letters)));
-        UniqueHandle file = adopt(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        UniqueHandle file = adopt(::CreateFileW(path.c_str(), GENERIC_WRITE | READ_CONTROL, 0, nullptr, CREATE_NEW,
                                                 attributes_ ? attributes_ : FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file) {
             temporary_ = Win32File(std::move(file));
@@ -62,11 +88,15 @@ Step Win32SaveSite::createTemporary()
     return refusedOrFailed(win32Error(ERROR_FILE_EXISTS), false);
 }
 
-// The attributes were given at creation; the access list is the folder's
-// inherited one, as for any new file there.
+// The attributes were given at creation. The owner, group and access list
+// are what the folder gives any new file there, so a replacement is made only
+// where they are the old file's own; otherwise the table goes over the old
+// file's bytes. Windows could give the new file the old one's list, but wine
+// then makes a Unix mode of it that the old file never had: 0600 becomes 0770.
 bool Win32SaveSite::carryAttributes()
 {
-    return true;
+    const auto old = securityOf(old_.get());
+    return old && old == securityOf(temporary_.get());
 }
 
 Step Win32SaveSite::renameOver()

@@ -13,7 +13,8 @@
 namespace saihan {
 
 // The score file through the wide-character API. A replacement keeps what the
-// old file had: its names, its read-only protection and its attributes.
+// old file had: its names, its read-only protection, its attributes, and its
+// owner, group and access list.
 class Win32ScoreStorage : public ScoreStorage {
 public:
     StorageResult<TableClaim> claimTable(std::string_view name) override;

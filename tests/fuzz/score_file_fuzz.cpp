@@ -1,6 +1,7 @@
 // libFuzzer target for the score file reader: whatever the bytes, the reader
 // returns a table of at most six records, slots 0 to 4 best first, and what
-// the writer makes of that table reads back the same.
+// the writer makes of that table fits within what a load reads and reads back
+// the same.
 #include "scores/score_file.h"
 
 #include <cstddef>
@@ -25,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string written;
     for (std::size_t n = 0; n < ScoreTable::kRanked; ++n)
         written += saihan::scoreLine(table.HighScores(n), table.HighPass(n));
+    if (written.size() > saihan::kScoreFileReadLimit)
+        std::abort();
     const ScoreTable reread = saihan::parseScoreFile(written);
     for (std::size_t n = 0; n < ScoreTable::kRanked; ++n) {
         if (reread.HighScores(n) != table.HighScores(n) || reread.HighPass(n) != table.HighPass(n))

@@ -58,6 +58,43 @@ check open-folder 755 644 saved
 check folder-closed-to-new-files 555 644 saved
 check folder-and-file-closed 555 444 refused
 check read-only-file 755 444 refused
+# What the file has beside its bytes, as a player keeps it: a save keeps it
+# all when wine shows the file an owner or an access list other than a new
+# file's there, which a mode of 0600 or another user's file does; wine shows
+# neither the ACL's entries nor the user.* attributes at all.
+kept_of() {  # FILE
+  stat -c '%a %U:%G' "$1"
+  getfacl -cp "$1"
+  getfattr -d --absolute-names "$1" | grep -v '^#'
+}
+
+# CASE SAVER(player|root)
+keeps_all() {
+  local folder=$work/$1 before after status=0 dos
+  mkdir "$folder"
+  printf '%s' "$old" >"$folder/score.dat"
+  chown -R nobody:nogroup "$folder"
+  chmod 600 "$folder/score.dat"
+  setfacl -m u:daemon:rw "$folder/score.dat"
+  setfattr -n user.note -v mine "$folder/score.dat"
+  before=$(kept_of "$folder/score.dat")
+  dos=$("$runner" winepath -w "$folder")
+  if [[ $2 == player ]]; then
+    as_player wine "$work/save_loop.exe" "$dos" 100 1 >"$work/$1.log" 2>&1 </dev/null || status=$?
+  else
+    "$runner" "$work/save_loop.exe" "$dos" 100 1 >"$work/$1.log" 2>&1 </dev/null || status=$?
+  fi
+  [[ $status -eq 0 ]] || fail "$1: the save failed: $(cat "$work/$1.log")"
+  [[ "$(cat "$folder/score.dat")" == "$(table_of 100)" ]] || fail "$1: score.dat is $(od -c "$folder/score.dat" | head -3)"
+  after=$(kept_of "$folder/score.dat")
+  [[ $after == "$before" ]] || fail "$1: the file had"$'\n'"$before"$'\n'"and has"$'\n'"$after"
+  [[ $(ls -A "$folder") == score.dat ]] || fail "$1: left beside score.dat: $(ls -A "$folder")"
+  echo "$1: mode, owner, ACL and user attribute kept, saved by the $2"
+}
+
+keeps_all own-0600-file-with-an-acl-and-an-attribute player
+keeps_all players-file-saved-by-root root
+
 # A second copy in a folder that takes no new files, which its player may
 # not hold open for adding files either.
 closed=$work/second-copy
