@@ -29,7 +29,8 @@ endfunction()
 if(SAIHAN_HARDENING AND WIN32)
   # ASLR with high entropy and DEP, which binutils sets by default, kept
   # whatever the default. mingw-w64's stack protector and fortified calls
-  # come from libssp, which would bring ADVAPI32.dll or libssp-0.dll.
+  # come from libssp, which seeds its guard through CryptAcquireContext and
+  # so loads Windows' cryptographic provider at every start.
   saihan_hardening_flag(LINK LINKER:--dynamicbase)
   saihan_hardening_flag(LINK LINKER:--high-entropy-va)
   saihan_hardening_flag(LINK LINKER:--nxcompat)
