@@ -5,6 +5,7 @@
 #include "toolkit_contract.h"
 
 #include "support/case_name.h"
+#include "support/expected_box.h"
 #include "toolkit/form_design.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ public:
     // What the core's tests read of a box: its title and text as recorded.
     BoxSeen showBox(std::string_view text, std::string_view title) override
     {
+        const ExpectedBox box;
         fake.messageBox(text, title);
         return {fake.messages.back().first, fake.messages.back().second, std::nullopt, std::nullopt};
     }
