@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace saihan::test {
 
 class FakeUnderTest final : public ToolkitUnderTest {
@@ -62,5 +64,19 @@ TEST_P(FakeToolkitContract, Holds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FakeToolkitContract, ::testing::ValuesIn(toolkitContract()), caseName);
+
+// A death test's child reports no failure to its parent: one that met a box
+// nobody asked for and then ended by exit ends with a status of its own, and
+// its words.
+TEST(BoxWatch, AChildThatMetAnUnaskedBoxEndsWithItsWords)
+{
+    EXPECT_EXIT(
+        {
+            FakeToolkit fake;
+            fake.messageBox("planted", "エラー");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(kUnexpectedBoxStatus), "\"エラー\": planted");
+}
 
 } // namespace saihan::test
