@@ -67,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, FakeToolkitContract, ::testing::ValuesIn(toolkit
 
 // A death test's child reports no failure to its parent: one that met a box
 // nobody asked for and then ended by exit ends with a status of its own, and
-// its words.
+// its words. (On Windows GoogleTest starts a death test's child by the
+// program's path in the ANSI code page, which a folder with Japanese letters
+// does not survive; no death test runs there.)
+#ifndef _WIN32
 TEST(BoxWatch, AChildThatMetAnUnaskedBoxEndsWithItsWords)
 {
     EXPECT_EXIT(
@@ -78,5 +81,6 @@ TEST(BoxWatch, AChildThatMetAnUnaskedBoxEndsWithItsWords)
         },
         ::testing::ExitedWithCode(kUnexpectedBoxStatus), "\"エラー\": planted");
 }
+#endif
 
 } // namespace saihan::test
