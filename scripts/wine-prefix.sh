@@ -23,11 +23,14 @@ wine_display() {
   export DISPLAY=:$wine_display_number
 }
 
+# Wine runs in a UTF-8 locale of its own, whatever the caller's: outside one
+# it cannot name a prefix whose path is not ASCII (wineboot then ends with
+# status 53, "could not load kernel32.dll"), nor make a Japanese file name.
 wine_prefix() {  # FOLDER
   export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$WINEPREFIX"
   wineserver -k 2>/dev/null || true
-  wineserver -p >/dev/null 2>&1 </dev/null
+  LC_ALL=C.UTF-8 wineserver -p >/dev/null 2>&1 </dev/null
   if [[ ! -f $WINEPREFIX/system.reg ]]; then
     setup_say "making a wine prefix in $WINEPREFIX..."
     wine_quietly wineboot -i >/dev/null
@@ -43,7 +46,7 @@ wine_prefix() {  # FOLDER
 wine_quietly() {  # COMMAND [ARGS...]
   local log status=0
   log=$(mktemp)
-  WINEDEBUG=-all,err+all setarch -R "$@" 2>"$log" </dev/null || status=$?
+  LC_ALL=C.UTF-8 WINEDEBUG=-all,err+all setarch -R "$@" 2>"$log" </dev/null || status=$?
   if ((status != 0)); then
     tail -n 30 "$log" >&2
     setup_say "$1 ended with status $status, so the wine prefix is not ready"
@@ -59,7 +62,7 @@ wine_desktop() {
   # regedit reads Unicode only as UTF-16LE with a byte-order mark.
   { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$(dirname "${BASH_SOURCE[0]}")/wine-desktop.reg"; } >"$reg"
   dos=$(wine_quietly winepath -w "$reg") &&
-    LC_ALL=C.UTF-8 wine_quietly wine regedit /S "$dos" >/dev/null || status=$?
+    wine_quietly wine regedit /S "$dos" >/dev/null || status=$?
   rm -f "$reg"
   ((status == 0)) || return "$status"
   # This wine does not load its own fonts folder: without Marlett the caption

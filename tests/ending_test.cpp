@@ -113,6 +113,7 @@ TEST_F(EndingTest, StartChosenWhileRankingIsRefusedAndTheFinishedScoreIsRanked)
 TEST_F(EndingTest, FailedSaveStillEndsTheGame)
 {
     storage.folder = (folder.path() / "gone").string();
+    const ExpectedBox box;
     playScoringFive();
     ASSERT_EQ(toolkit.messages.size(), 1u);
     EXPECT_EQ(toolkit.messages[0].first, "エラー");

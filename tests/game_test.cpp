@@ -198,6 +198,7 @@ TEST_F(GameTest, FormLoadResetsTheWindowThenReadsTheTable)
 
 TEST_F(GameTest, FormLoadWithoutAScoreFileShowsTheBoxAndEndsAsFailed)
 {
+    const ExpectedBox box;
     EXPECT_THROW(game.Form_Load(), ProgramEnded);
     ASSERT_EQ(toolkit.messages.size(), 1u);
     EXPECT_EQ(toolkit.messages[0].first, "エラー");

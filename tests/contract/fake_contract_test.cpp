@@ -5,9 +5,12 @@
 #include "toolkit_contract.h"
 
 #include "support/case_name.h"
+#include "support/expected_box.h"
 #include "toolkit/form_design.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace saihan::test {
 
@@ -44,6 +47,7 @@ public:
     // What the core's tests read of a box: its title and text as recorded.
     BoxSeen showBox(std::string_view text, std::string_view title) override
     {
+        const ExpectedBox box;
         fake.messageBox(text, title);
         return {fake.messages.back().first, fake.messages.back().second, std::nullopt, std::nullopt};
     }
@@ -60,5 +64,23 @@ TEST_P(FakeToolkitContract, Holds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FakeToolkitContract, ::testing::ValuesIn(toolkitContract()), caseName);
+
+// A death test's child reports no failure to its parent: one that met a box
+// nobody asked for and then ended by exit ends with a status of its own, and
+// its words. (On Windows GoogleTest starts a death test's child by the
+// program's path in the ANSI code page, which a folder with Japanese letters
+// does not survive; no death test runs there.)
+#ifndef _WIN32
+TEST(BoxWatch, AChildThatMetAnUnaskedBoxEndsWithItsWords)
+{
+    EXPECT_EXIT(
+        {
+            FakeToolkit fake;
+            fake.messageBox("planted", "エラー");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(kUnexpectedBoxStatus), "\"エラー\": planted");
+}
+#endif
 
 } // namespace saihan::test

@@ -5,6 +5,7 @@
 #include "toolkit_contract.h"
 
 #include "support/case_name.h"
+#include "support/expected_box.h"
 #include "toolkit/form_design.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_toolkit.h"
@@ -134,6 +135,7 @@ public:
     void letTimePass(int milliseconds) override { QTest::qWait(milliseconds); }
     BoxSeen showBox(std::string_view text, std::string_view title) override
     {
+        const ExpectedBox expected;
         BoxSeen seen;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {

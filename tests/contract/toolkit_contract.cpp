@@ -2,6 +2,7 @@
 
 #include "toolkit/form_design.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -309,6 +310,13 @@ void messageBox(ToolkitUnderTest& t)
     }
 }
 
+// The tests' own watch: a box that a test did not ask for fails it with its
+// words and is closed at once, so that no test waits for a click.
+void anUnaskedBoxFailsItsTestAndCloses(ToolkitUnderTest& t)
+{
+    EXPECT_NONFATAL_FAILURE(t.toolkit().messageBox("planted", "エラー"), "\"エラー\": planted");
+}
+
 } // namespace
 
 const std::vector<ContractCase>& toolkitContract()
@@ -329,6 +337,7 @@ const std::vector<ContractCase>& toolkitContract()
         {"AutoSize", autoSize, true},
         {"GrowingLabelIsRepaintedWhole", growingLabelIsRepaintedWhole, true},
         {"MessageBox", messageBox},
+        {"AnUnaskedBoxFailsItsTestAndCloses", anUnaskedBoxFailsItsTestAndCloses},
     };
     return cases;
 }

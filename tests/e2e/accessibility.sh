@@ -27,6 +27,7 @@ game=$work/game
 mkdir "$game"
 cp "$program" "$game/saihan"
 : >"$game/score.dat"
-"$game/saihan" 2>"$work/game.log" &
+"${probed[@]}" "$game/saihan" 2>"$work/game.log" &
 gpid=$!
-/usr/bin/python3 "$(dirname "$0")/accessibility.py" "$gpid" "$bar_name" || fail "the AT-SPI tree is not as a screen reader needs it"
+/usr/bin/python3 "$(dirname "$0")/accessibility.py" "$gpid" "$bar_name" ||
+  { no_unasked_box; fail "the AT-SPI tree is not as a screen reader needs it"; }

@@ -21,6 +21,7 @@ shown_window_of() {  # PID
     wid=$(xdo search --all --onlyvisible --pid "$1" 2>/dev/null | tail -n 1) || true
     [[ -n $wid ]] && { echo "$wid"; return 0; }
     kill -0 "$1" 2>/dev/null || return 1
+    no_unasked_box
     sleep 0.1
   done
   return 1
@@ -45,8 +46,9 @@ for case in "${cases[@]}"; do
   mkdir "$folder"
   cp "$program" "$folder/saihan"
   [[ $file == *empty ]] && : >"$folder/score.dat"
-  env "${no_locale[@]}" "$folder/saihan" 2>"$work/game.log" &
+  "${probed[@]}" env "${no_locale[@]}" "$folder/saihan" 2>"$work/game.log" &
   gpid=$!
+  [[ $title == エラー ]] && allow_boxes_of "$gpid"
   wid=$(shown_window_of "$gpid") || fail "$file: no window shown"
   for property in WM_NAME _NET_WM_NAME; do
     read=$(title_property "$wid" "$property")

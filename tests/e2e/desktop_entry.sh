@@ -70,6 +70,7 @@ launched_window() {  # PROGRAM
       pid=$(xdo getwindowpid "$wid" 2>/dev/null) || continue
       [[ $(readlink "/proc/$pid/exe") == "$1" ]] && { echo "$wid $pid"; return 0; }
     done
+    no_unasked_box
     sleep 0.1
   done
   return 1
@@ -95,7 +96,7 @@ for _ in $(seq 50); do
   [[ -s $work/root.log ]] && break
   sleep 0.1
 done
-DESKTOP_STARTUP_ID=saihan-test_TIME0 "$folder/彩判-copy" 2>"$work/game.log" &
+"${probed[@]}" DESKTOP_STARTUP_ID=saihan-test_TIME0 "$folder/彩判-copy" 2>"$work/game.log" &
 gpid=$!
 wid=$(window_of 彩判 "$gpid") || fail "the renamed program showed no window"
 class=$(xprop -id "$wid" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')

@@ -58,7 +58,7 @@ game=$work/game
 mkdir "$game"
 cp "$program" "$game/saihan"
 : >"$game/score.dat"
-"$game/saihan" 2>"$work/game.log" &
+"${probed[@]}" "$game/saihan" 2>"$work/game.log" &
 gpid=$!
 wid=$(window_of 彩判 "$gpid") || fail "no main window"
 [[ $(icon_sizes "$wid") == "$every_size" ]] || fail "the main window's icon has the sizes $(icon_sizes "$wid")"
@@ -96,8 +96,9 @@ compare -metric AE "$work/ok-opened.png" "$work/ok-tab.png" null: 2>/dev/null ||
 bare=$work/bare
 mkdir "$bare"
 cp "$program" "$bare/saihan"
-"$bare/saihan" 2>>"$work/game.log" &
+"${probed[@]}" "$bare/saihan" 2>>"$work/game.log" &
 second=$!
+allow_boxes_of "$second"
 box=$(window_of エラー "$second") || fail "no エラー box without score.dat"
 until_is "$(hex "$box")" active || fail "the エラー box did not take the keyboard"
 [[ $(icon_sizes "$box") == "$every_size" ]] || fail "the エラー box's icon has the sizes $(icon_sizes "$box")"

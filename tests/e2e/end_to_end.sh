@@ -20,6 +20,7 @@ open_menu() {  # WINDOW
   for _ in $(seq 50); do
     menu=$(xdo search --all --onlyvisible --classname '^saihan$' 2>/dev/null | grep -vx "$1" | tail -n 1) || true
     [[ -n $menu ]] && { sleep 0.2; echo "$menu"; return 0; }
+    no_unasked_box
     sleep 0.1
   done
   return 1
@@ -35,7 +36,7 @@ game=$work/game
 mkdir "$game"
 cp "$program" "$game/saihan"
 : >"$game/score.dat"
-"$game/saihan" 2>"$work/game.log" &
+"${probed[@]}" "$game/saihan" 2>"$work/game.log" &
 gpid=$!
 wid=$(window_of 彩判 "$gpid") || fail "no main window: $(cat "$work/game.log")"
 height=$(xwininfo -id "$wid" | sed -n 's/.*Height: //p')
@@ -46,16 +47,8 @@ check_frame "$wid" "the main window" 8 16
 mkdir "$work/linked"
 cp "$program" "$work/linked/saihan"
 ln "$game/score.dat" "$work/linked/score.dat"
-for folder in "$game" "$work/linked"; do
-  "$folder/saihan" 2>>"$work/game.log" &
-  second=$!
-  box=$(window_of エラー "$second") || fail "no エラー box for a second copy in $folder"
-  press "$box" Return
-  status=0
-  wait "$second" || status=$?
-  second=
-  [[ $status -eq 1 ]] || fail "the refused second copy in $folder ended with status $status, not 1"
-done
+second_copy_is_refused "in the same folder" "" "${probed[@]}" "$game/saihan"
+second_copy_is_refused "on a hard link of the table" "" "${probed[@]}" "$work/linked/saihan"
 
 menubar=$((height - CLIENT_HEIGHT))
 # HighScore, the item in the middle of the menu, has no access letter: it is
@@ -72,6 +65,7 @@ window_gone HighScore "$gpid" || fail "OK did not close HighScore"
 
 choose_from_menu "$wid" s
 sleep 3
+no_unasked_box
 
 right=$(answer_by_ink "$wid" 0 "$menubar" 6)
 [[ $right -ge 3 ]] || fail "could not read the word's ink ($right answers)"
@@ -79,6 +73,7 @@ import -window "$wid" "$artefacts/saihan.png"
 
 wait_for_file "$game/score.dat" 40 || fail "score.dat not written after the game"
 sleep 0.5
+no_unasked_box
 score=$(check_one_score "$game/score.dat" 0)
 echo "game scored $score with $right right answers"
 
@@ -92,8 +87,8 @@ ended_within 5 0 || fail "終了(&X) did not end the program cleanly"
 loader=$(readelf -l "$program" | sed -n 's/.*interpreter: \(.*\)]$/\1/p')
 for start in "without a standard error" "through $loader"; do
   case $start in
-    without*) (unset XDG_RUNTIME_DIR; exec "$game/saihan" 2>&-) & ;;
-    *) "$loader" "$game/saihan" 2>>"$work/game.log" & ;;
+    without*) (unset XDG_RUNTIME_DIR; exec "${probed[@]}" "$game/saihan" 2>&-) & ;;
+    *) "${probed[@]}" "$loader" "$game/saihan" 2>>"$work/game.log" & ;;
   esac
   gpid=$!
   wid=$(window_of 彩判 "$gpid") || fail "started $start: no main window"
@@ -128,8 +123,9 @@ for unreadable in missing /dev/zero /dev/urandom fifo; do
     fifo) mkfifo "$bare/score.dat" ;;
     *) ln -s "$unreadable" "$bare/score.dat" ;;
   esac
-  "$bare/saihan" 2>>"$work/game.log" &
+  "${probed[@]}" "$bare/saihan" 2>>"$work/game.log" &
   gpid=$!
+  allow_boxes_of "$gpid"
   box=$(window_of エラー "$gpid") || fail "no エラー box with score.dat $unreadable"
   if xdo search --all --onlyvisible --pid "$gpid" --name '^彩判$' >/dev/null 2>&1; then
     fail "the main window showed with score.dat $unreadable"

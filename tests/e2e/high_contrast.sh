@@ -34,7 +34,7 @@ game=$work/game
 mkdir "$game"
 cp "$program" "$game/saihan"
 : >"$game/score.dat"
-"$game/saihan" 2>"$work/game.log" &
+"${probed[@]}" "$game/saihan" 2>"$work/game.log" &
 gpid=$!
 wid=$(window_of 彩判 "$gpid") || fail "no main window"
 height=$(xwininfo -id "$wid" | sed -n 's/.*Height: //p')

@@ -4,11 +4,16 @@
 # window's places in pixels (CLIENT_WIDTH, WORD_LEFT, ...) as the program
 # named by SAIHAN_LAYOUT prints them from toolkit/form_design.h (a Windows
 # one runs under wine).
+#
+# A message box that a script did not ask for fails it at once, with its
+# words: every wait below looks for one (no_unasked_box). A process whose
+# boxes the script expects is named to allow_boxes_of first.
 work=$(mktemp -d)
 pids=()
 gpid=
 second=
 xvfb_pid=
+boxes_allowed=" "
 # Ends PID and waits for it, up to 5 s before it is killed outright.
 end_process() {  # PID
   local _
@@ -51,6 +56,34 @@ fail() {
   fi
   exit 1
 }
+
+allow_boxes_of() { boxes_allowed+="$1 "; }  # PID
+
+# The real program with tests/e2e/box_probe.cpp loaded into it, which writes
+# each box it shows to $work/boxes. Under AddressSanitizer the probe is
+# loaded before the sanitizer's runtime, which then must not insist on
+# coming first.
+boxes=$work/boxes
+if [[ -n ${SAIHAN_BOX_PROBE:-} ]]; then
+  probed=(env "LD_PRELOAD=$SAIHAN_BOX_PROBE" "SAIHAN_BOXES=$boxes"
+    "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+else
+  probed=(no_box_probe)
+fi
+no_box_probe() {
+  echo "SAIHAN_BOX_PROBE names no box probe library (tests/e2e/box_probe.cpp): not started: $*" >&2
+  exit 1
+}
+
+# Fails at once on a box of a process whose boxes were not allowed; the
+# Windows scripts look for wine's boxes instead (tests/win32/lib.sh).
+no_unasked_box() {
+  local pid title text
+  [[ -s $boxes ]] || return 0
+  while IFS=$'\t' read -r pid title text; do
+    [[ $boxes_allowed == *" $pid "* ]] || fail "a box that nobody asked for, \"$title\": $text"
+  done <"$boxes"
+}
 if [[ -n ${SAIHAN_LAYOUT:-} ]]; then
   if [[ $SAIHAN_LAYOUT == *.exe ]]; then
     layout=$("$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-run" "$SAIHAN_LAYOUT" </dev/null | tr -d '\r')
@@ -87,16 +120,39 @@ press() {  # WINDOW KEYS...
   xdo key "${@:2}" || fail "xdotool could not press ${*:2}"
 }
 
+# Keys that close their window, whose release may then find none; the
+# Windows scripts forgive that (tests/win32/lib.sh).
+press_closing() { press "$@"; }
+
+# A second copy of the game, started by COMMAND while the first one runs, is
+# refused: it shows the エラー box, and once that is closed by the keyboard it
+# ends with status 1. The box is kept in SCREENSHOT unless that is empty.
+second_copy_is_refused() {  # WHERE SCREENSHOT COMMAND...
+  local box status=0
+  "${@:3}" >>"$work/game.log" 2>&1 </dev/null &
+  second=$!
+  allow_boxes_of "$second"
+  box=$(window_of エラー "$second") || fail "no エラー box for a second copy $1"
+  [[ -z $2 ]] || import -window "$box" "$2"
+  press_closing "$box" Return
+  wait "$second" || status=$?
+  second=
+  [[ $status -eq 1 ]] || fail "the refused second copy $1 ended with status $status, not 1"
+}
+
 # xdotool reads window titles through the locale: outside a UTF-8 one it
 # never matches a Japanese title. The game itself runs in the caller's locale.
 xdo() { LC_ALL=C.UTF-8 xdotool "$@"; }
 
-# Waits up to 30 s: a loaded machine of two cores can take that long to start a program.
+# Waits up to 30 s, as long as PID runs: a loaded machine of two cores can
+# take that long to start a program.
 window_of() {  # TITLE PID: the visible window of PID titled exactly TITLE
   local _ wid
   for _ in $(seq 300); do
     wid=$(xdo search --all --onlyvisible --pid "$2" --name "^$1\$" 2>/dev/null | tail -n 1) || true
     [[ -n $wid ]] && { echo "$wid"; return 0; }
+    kill -0 "$2" 2>/dev/null || return 1
+    no_unasked_box
     sleep 0.1
   done
   return 1
@@ -107,6 +163,7 @@ window_gone() {  # TITLE PID
   local _
   for _ in $(seq 50); do
     xdo search --all --onlyvisible --pid "$2" --name "^$1\$" >/dev/null 2>&1 || return 0
+    no_unasked_box
     sleep 0.1
   done
   return 1
@@ -130,6 +187,7 @@ ink_of() {  # WINDOW LEFT TOP
 answer_by_ink() {  # WINDOW LEFT TOP COUNT
   local right=0 ink _
   for _ in $(seq 80); do
+    no_unasked_box
     ink=$(ink_of "$1" "$2" "$3")
     [[ -n $ink ]] || { sleep 0.2; continue; }
     xdo mousemove --window "$1" $(($2 + BUTTON_LEFT + (ink - 1) * button_step + BUTTON_WIDTH / 2)) \
@@ -194,6 +252,7 @@ ended_within() {  # SECONDS STATUS
       echo "exit status $status, not $2" >&2
       return 1
     fi
+    no_unasked_box
     sleep 0.1
   done
   return 1
@@ -203,6 +262,7 @@ wait_for_file() {  # FILE SECONDS: until FILE is not empty
   local _
   for _ in $(seq $(($2 * 10))); do
     [[ -s $1 ]] && return 0
+    no_unasked_box
     sleep 0.1
   done
   return 1

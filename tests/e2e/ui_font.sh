@@ -34,6 +34,7 @@ open_menu() {  # WINDOW
   press "$1" alt+f
   for _ in $(seq 50); do
     xdo search --all --onlyvisible --classname '^saihan$' 2>/dev/null | grep -qvx "$1" && return 0
+    no_unasked_box
     sleep 0.1
   done
   fail "Alt+F opened no menu"
@@ -44,7 +45,7 @@ mkdir "$game"
 cp "$program" "$game/saihan"
 : >"$game/score.dat"
 # In a UTF-8 locale: its titles in the C locale are another test's.
-LC_ALL=C.UTF-8 "$game/saihan" 2>"$work/game.log" &
+LC_ALL=C.UTF-8 "${probed[@]}" "$game/saihan" 2>"$work/game.log" &
 gpid=$!
 wid=$(window_of 彩判 "$gpid") || fail "no main window"
 # Each window's text is laid out, and so its fonts loaded, by the time the

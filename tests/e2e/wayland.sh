@@ -4,6 +4,8 @@
 # of the window's title bar but its close button during the game, which must
 # go on to its end and save; then the close button ends the program. Then the
 # program as a native Wayland client, whose maximize button must not end it.
+# Last, a session with no XWayland at all: the program, with neither DISPLAY
+# nor QT_QPA_PLATFORM set, must show its window there.
 # Usage: wayland.sh PROGRAM ARTEFACT_DIR
 set -euo pipefail
 program=$1
@@ -15,22 +17,33 @@ start_xvfb 800x600
 outer=:$xvfb_display
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
-# No fades: a window that weston is still fading in or out would be taken
-# for part of the game's window on the screen.
-printf '[core]\nxwayland=true\n[shell]\npanel-position=none\nbackground-color=0xff404040\nstartup-animation=none\nclose-animation=none\n' >"$work/weston.ini"
-DISPLAY=$outer weston --backend=x11-backend.so --socket=saihan-test --width=480 --height=360 \
-  --config="$work/weston.ini" --log="$work/weston.log" >/dev/null 2>&1 &
-weston=$!
-pids+=("$weston")
-# Up to 30 s, as for any program on a loaded machine, and no longer than
-# weston runs.
-for _ in $(seq 300); do
-  grep -q 'xserver listening on display' "$work/weston.log" 2>/dev/null && break
-  kill -0 "$weston" 2>/dev/null || break
-  sleep 0.1
-done
-xwayland=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
-[[ -n $xwayland ]] || fail "weston started no XWayland: $(cat "$work/weston.log")"
+# Starts weston on SOCKET, with XWayland or without; sets `weston` to it and
+# waits until it listens, up to 30 s, as for any program on a loaded
+# machine, and no longer than weston runs. No fades: a window that weston is
+# still fading in or out would be taken for part of the game's window.
+start_weston() {  # SOCKET true|false
+  local _
+  printf '[core]\nxwayland=%s\n[shell]\npanel-position=none\nbackground-color=0xff404040\nstartup-animation=none\nclose-animation=none\n' \
+    "$2" >"$work/$1.ini"
+  DISPLAY=$outer weston --backend=x11-backend.so --socket="$1" --width=480 --height=360 \
+    --config="$work/$1.ini" --log="$work/$1.log" >/dev/null 2>&1 &
+  weston=$!
+  pids+=("$weston")
+  for _ in $(seq 300); do
+    if [[ $2 == true ]]; then
+      grep -q 'xserver listening on display' "$work/$1.log" 2>/dev/null && return 0
+    else
+      [[ -S $XDG_RUNTIME_DIR/$1 ]] && return 0
+    fi
+    kill -0 "$weston" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "weston on $1 did not come up: $(cat "$work/$1.log")"
+}
+
+start_weston saihan-test true
+xwayland=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/saihan-test.log")
+[[ -n $xwayland ]] || fail "weston started no XWayland: $(cat "$work/saihan-test.log")"
 
 # Weston's pointer follows the X pointer's moves, not its place: pushed into
 # the corner first, it then lands where the X pointer is sent.
@@ -67,6 +80,7 @@ wait_for_frame() {  # MIN_WIDTH MAX_WIDTH
       last="$left $top $width"
     fi
     kill -0 "$gpid" 2>/dev/null || return 1
+    no_unasked_box
   done
   return 1
 }
@@ -75,7 +89,8 @@ game=$work/game
 mkdir "$game"
 cp "$program" "$game/saihan"
 : >"$game/score.dat"
-(cd "$game" && exec env -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=saihan-test DISPLAY="$xwayland" ./saihan 2>"$work/game.log") &
+(cd "$game" && exec "${probed[@]}" env -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=saihan-test \
+  DISPLAY="$xwayland" ./saihan 2>"$work/game.log") &
 gpid=$!
 wid=$(DISPLAY=$xwayland window_of 彩判 "$gpid") || fail "the game showed no window through XWayland"
 DISPLAY=$xwayland check_frame "$wid" "the main window under weston" 8 16
@@ -87,6 +102,7 @@ DISPLAY=$outer xdo key alt+f
 sleep 0.4
 DISPLAY=$outer xdo key s
 sleep 4
+no_unasked_box
 DISPLAY=$outer import -window root "$artefacts/wayland-playing.png"
 
 # The window's icon, a double click on the title (which asks weston to
@@ -112,6 +128,7 @@ size=$(DISPLAY=$xwayland xwininfo -id "$wid" | awk '/Width:/ {w = $2} /Height:/ 
 
 wait_for_file "$game/score.dat" 40 || fail "the game did not go on to its end and save"
 sleep 0.5
+no_unasked_box
 check_five_lines "$game/score.dat"
 kill -0 "$gpid" 2>/dev/null || fail "the program ended with its game"
 
@@ -127,7 +144,8 @@ done
 # Its maximize button, clicked during a game, must leave the game going at the
 # window's own size: a fixed size kept against weston's maximized state is a
 # protocol error that ends the program.
-(cd "$game" && exec env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=saihan-test ./saihan 2>"$work/native.log") &
+(cd "$game" && exec "${probed[@]}" env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=saihan-test ./saihan \
+  2>"$work/native.log") &
 gpid=$!
 framed=$((CLIENT_WIDTH + 6)) # Qt's own title bar draws a side of 3 pixels
 wait_for_frame "$framed" "$framed" || fail "the native window did not show $framed pixels wide (last look: ${width:-nothing})"
@@ -147,6 +165,20 @@ done
 DISPLAY=$outer import -window root "$artefacts/wayland-native-after-maximize.png"
 kill -0 "$gpid" 2>/dev/null || fail "the maximize button ended the native program: $(cat "$work/native.log")"
 [[ $width -eq $framed ]] || fail "after the maximize button the native window is $width pixels wide, not $framed"
+kill "$gpid" 2>/dev/null || true
+wait "$gpid" 2>/dev/null || true
+gpid=
+
+# --- A session with no XWayland ------------------------------------------------
+# Only WAYLAND_DISPLAY tells the program where the session is.
+end_process "$weston"
+start_weston saihan-bare false
+(cd "$game" && exec "${probed[@]}" env -u DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE WAYLAND_DISPLAY=saihan-bare \
+  ./saihan 2>"$work/bare.log") &
+gpid=$!
+wait_for_frame "$framed" "$framed" ||
+  fail "with no XWayland the game showed no window $framed pixels wide (last look: ${width:-nothing}): $(cat "$work/bare.log")"
+DISPLAY=$outer import -window root "$artefacts/wayland-without-xwayland.png"
 kill "$gpid" 2>/dev/null || true
 wait "$gpid" 2>/dev/null || true
 gpid=

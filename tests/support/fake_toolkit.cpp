@@ -1,5 +1,7 @@
 #include "fake_toolkit.h"
 
+#include "expected_box.h"
+
 #include "toolkit/form_design.h"
 
 #include <algorithm>
@@ -174,6 +176,7 @@ void FakeToolkit::tickWhereDue()
 
 void FakeToolkit::messageBox(std::string_view text, std::string_view title)
 {
+    boxShown(title, text);
     messages.emplace_back(std::string(title), std::string(text));
     record("message=" + std::string(title) + ":" + std::string(text));
 }

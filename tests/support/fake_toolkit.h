@@ -21,7 +21,8 @@ struct ProgramEnded {};
 // holds both in order. Records every operation and keeps what the window
 // would show. Time is a counter that only Sleep moves; events wait in a queue
 // until a runPendingEvents call finds them due, and so do the ticks of a
-// running timer, for a test that watches them.
+// running timer, for a test that watches them. A box shown while the test
+// holds no ExpectedBox fails the test.
 class FakeToolkit final : public Toolkit, public SystemCalls {
 public:
     void setCaption(Label label, std::string_view text) override;

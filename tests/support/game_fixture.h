@@ -1,5 +1,6 @@
 #pragma once
 
+#include "expected_box.h"
 #include "fake_toolkit.h"
 #include "folder_storage.h"
 #include "scripted_random.h"

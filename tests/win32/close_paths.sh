@@ -10,6 +10,7 @@
 set -euo pipefail
 program=$1
 game_window_exe=$2
+export SAIHAN_GAME_WINDOW=$game_window_exe # which also reads a box's words
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
 declare -A game_of window_of_case folder_of
@@ -54,6 +55,7 @@ activate() {  # CASE
   xdo mousemove --window "$wid" $((left + WORD_LEFT + 4)) $((top + WORD_TOP + 4)) click 1
   for _ in $(seq 50); do
     [[ $(ask "$1" active) == active ]] && return 0
+    no_unasked_box
     sleep 0.1
   done
   fail "$1: its main window did not become active"
@@ -88,6 +90,7 @@ start_in() {  # CASE
       [[ -n ${window_of_case[$1]} ]] && return 0
     done
     kill -0 "${game_of[$1]}" 2>/dev/null || fail "$1: saihan.exe ended before it showed a window"
+    no_unasked_box
     sleep 0.1
   done
   fail "$1: no window shown"
@@ -105,6 +108,7 @@ start_game() {  # CASE
   press "${window_of_case[$1]}" alt+f s
   for _ in $(seq 50); do
     shows_countdown "${window_of_case[$1]}" && return 0
+    no_unasked_box
     sleep 0.1
   done
   fail "$1: ゲーム開始 showed no countdown"
@@ -115,6 +119,7 @@ wait_for_play() {  # CASE
   client_origin "${window_of_case[$1]}"
   for _ in $(seq 100); do
     [[ -n $(ink_of "${window_of_case[$1]}" "$left" "$top") ]] && return 0
+    no_unasked_box
     sleep 0.1
   done
   fail "$1: no question after the countdown"
@@ -124,6 +129,7 @@ wait_for_save() {  # CASE
   local _
   for _ in $(seq 600); do
     cmp -s "${folder_of[$1]}/score.dat" "$old_table" || return 0
+    no_unasked_box
     sleep 0.1
   done
   fail "$1: the game saved no table within 60 s"

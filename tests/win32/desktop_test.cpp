@@ -12,6 +12,7 @@
 #include "ui/win32/win32_toolkit.h"
 
 #include "scores/score_table.h"
+#include "support/expected_box.h"
 #include "shown_pixels.h"
 #include "window_probes.h"
 
@@ -204,6 +205,7 @@ TEST(ErrorBox, CarriesTheProgramsIconInItsTitleBar)
         IconsSeen seen;
         boxIcons = &seen;
         const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, lookForTheBox);
+        const ExpectedBox expected;
         toolkit.messageBox("No such file or directory", "エラー");
         ::KillTimer(nullptr, timer);
         boxIcons = nullptr;

@@ -40,15 +40,8 @@ mkdir "$work/linked"
 cp "$program" "$work/linked/saihan.exe"
 ln "$game/score.dat" "$work/linked/score.dat"
 for folder in "$game" "$work/other-name" "$work/linked"; do
-  "${wine[@]}" "$folder/saihan.exe" >>"$work/game.log" 2>&1 </dev/null &
-  second=$!
-  box=$(window_of エラー "$second") || fail "no エラー box for a second copy started as $folder/saihan.exe"
-  import -window "$box" "$artefacts/win32-second-copy.png"
-  press_closing "$box" Return
-  status=0
-  wait "$second" || status=$?
-  second=
-  [[ $status -eq 1 ]] || fail "the refused second copy as $folder ended with status $status, not 1"
+  second_copy_is_refused "started as $folder/saihan.exe" "$artefacts/win32-second-copy.png" \
+    "${wine[@]}" "$folder/saihan.exe"
 done
 sleep 0.5
 import -window "$wid" "$artefacts/win32-start.png"
@@ -67,6 +60,7 @@ for _ in $(seq 25); do
     grep -qxE '#(0000FF|FFFF00|FF0000)' <<<"$countdown" && fail "the countdown shows a coloured word"
     break
   fi
+  no_unasked_box
   sleep 0.1
 done
 [[ -n $counted ]] || fail "no countdown digit in black"
@@ -77,6 +71,7 @@ import -window "$wid" "$artefacts/win32-play.png"
 
 wait_for_file "$game/score.dat" 45 || fail "score.dat not written after the game"
 sleep 0.5
+no_unasked_box
 score=$(check_one_score "$game/score.dat" 0)
 echo "game scored $score with $right right answers"
 import -window "$wid" "$artefacts/win32-over.png"
@@ -122,6 +117,7 @@ bare=$work/bare
 mkdir "$bare"
 cp "$program" "$bare/saihan.exe"
 start_game "$bare"
+allow_boxes_of "$gpid"
 box=$(window_of エラー "$gpid") || fail "no エラー box without score.dat"
 sleep 0.3
 import -window "$box" "$artefacts/win32-no-score-file.png"

@@ -1,13 +1,17 @@
 // Reaches a running game's main window for the tests that close the real
 // program: posts it WM_CLOSE, as a task bar's or a task manager's close
-// does, or tells whether it is the active window, which takes the keys.
+// does, or tells whether it is the active window, which takes the keys. And
+// reads the words of the message boxes shown, which wine shows X only as a
+// title, for the scripts that fail on a box they did not ask for.
 //
 // Started once and kept running, so that a close is posted the moment it is
 // asked for, not after a start of wine. Each line read is a command and the
 // path of a running saihan.exe, whose window titled "彩判" it is for:
 //   close PATH   prints "posted"
 //   active PATH  prints "active" or "inactive"
-// or "no window" for either.
+// or "no window" for either;
+//   boxes        prints each shown box as "TITLE": TEXT, separated by " | ",
+//                or "no box".
 #include "system/win32/system_text.h"
 
 #include <windows.h>
@@ -59,6 +63,36 @@ BOOL CALLBACK visit(HWND window, LPARAM searchAddress)
     return FALSE;
 }
 
+// A message box's text is its static control of this id.
+constexpr int kBoxText = 0xFFFF;
+
+BOOL CALLBACK readBox(HWND window, LPARAM wordsAddress)
+{
+    wchar_t className[16]{};
+    ::GetClassNameW(window, className, 16);
+    if (std::wcscmp(className, L"#32770") != 0 || !::IsWindowVisible(window) || !::GetDlgItem(window, kBoxText))
+        return TRUE;
+    wchar_t title[256]{};
+    wchar_t text[1024]{};
+    ::GetWindowTextW(window, title, 256);
+    ::GetDlgItemTextW(window, kBoxText, text, 1024);
+    auto& words = *reinterpret_cast<std::string*>(wordsAddress);
+    words += (words.empty() ? "\"" : " | \"") + saihan::narrow(title) + "\": " + saihan::narrow(text);
+    return TRUE;
+}
+
+// One line, whatever the boxes' texts hold.
+std::string boxesShown()
+{
+    std::string words;
+    ::EnumWindows(&readBox, reinterpret_cast<LPARAM>(&words));
+    for (char& c : words) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return words.empty() ? "no box" : words;
+}
+
 } // namespace
 
 int wmain()
@@ -70,6 +104,11 @@ int wmain()
             command.pop_back();
         const std::size_t space = command.find(' ');
         const std::string verb = command.substr(0, space);
+        if (verb == "boxes") {
+            std::printf("%s\n", boxesShown().c_str());
+            std::fflush(stdout);
+            continue;
+        }
         Search search{fullPath(saihan::widen(space == std::string::npos ? std::string() : command.substr(space + 1)))};
         ::EnumWindows(&visit, reinterpret_cast<LPARAM>(&search));
         const char* reply = "no window";

@@ -31,3 +31,19 @@ press() {  # WINDOW KEYS...
 
 # Keys that close their window: the release then finds no window.
 press_closing() { press "$@" 2>/dev/null || true; }
+
+# Wine shows X only a box's title: its words are read by game_window.exe,
+# named by SAIHAN_GAME_WINDOW.
+box_words() {
+  [[ -n ${SAIHAN_GAME_WINDOW:-} ]] || { echo "(unread: SAIHAN_GAME_WINDOW names no game_window.exe)"; return; }
+  echo boxes | "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-run" "$SAIHAN_GAME_WINDOW" 2>&1 | tr -d '\r'
+}
+
+# Fails at once on an エラー box of a process whose boxes were not allowed.
+no_unasked_box() {
+  local box pid
+  for box in $(xdo search --all --onlyvisible --name '^エラー$' 2>/dev/null); do
+    pid=$(xdo getwindowpid "$box" 2>/dev/null) || continue
+    [[ $boxes_allowed == *" $pid "* ]] || fail "a box that nobody asked for: $(box_words)"
+  done
+}

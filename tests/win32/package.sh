@@ -9,7 +9,9 @@ build=$(realpath "$1")
 zip=$build/saihan-windows.zip
 [[ -f $zip ]] || fail "no saihan-windows.zip"
 mkdir "$work/unpacked"
-(cd "$work/unpacked" && cmake -E tar xf "$zip")
+# Outside a UTF-8 locale cmake's tar unpacks nothing from a zip whose path is
+# not ASCII, and says nothing.
+(cd "$work/unpacked" && LC_ALL=C.UTF-8 cmake -E tar xf "$zip")
 listing=$(cd "$work/unpacked" && find . -type f | sort | tr '\n' ' ')
 [[ $listing == "./saihan-windows/LICENSE.txt ./saihan-windows/README.txt ./saihan-windows/saihan.exe ./saihan-windows/score.dat " ]] ||
   fail "the zip holds: $listing"

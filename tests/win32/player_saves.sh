@@ -18,15 +18,18 @@ install -m 644 "$loop" "$work/save_loop.exe"
 install -m 644 "$cases" "$work/score_file_test.exe"
 
 # The player's own home, temporary and runtime folders: the suite's are root's.
-# Wine's addresses fixed, as scripts/wine-run says why.
+# It works in its home, since the suite's working folder may be one that it
+# cannot enter, as any inside /root is. Wine's addresses fixed, as
+# scripts/wine-run says why.
 as_player() {
   setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env HOME="$home" TMPDIR="$home/tmp" XDG_RUNTIME_DIR="$home/run" WINEPREFIX="$home/prefix" WINEDEBUG=-all \
-    WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8 setarch -R "$@"
+    env --chdir="$home" HOME="$home" TMPDIR="$home/tmp" XDG_RUNTIME_DIR="$home/run" WINEPREFIX="$home/prefix" \
+    WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8 setarch -R "$@"
 }
 mkdir -p "$home/tmp" "$home/run"
 chmod 700 "$home/run"
 chown -R nobody:nogroup "$home"
+as_player true 2>/dev/null || fail "the player cannot reach $home: TMPDIR must be a folder that others may enter"
 as_player wineboot -i >"$work/wineboot.log" 2>&1 </dev/null || fail "no wine prefix for the player: $(tail -5 "$work/wineboot.log")"
 
 table_of() {  # ROUND
@@ -35,7 +38,7 @@ table_of() {  # ROUND
 }
 old=$' 7 kept\r\n'
 
-# CASE FOLDER_MODE FILE_MODE EXPECTED(saved|refused)
+# CASE FOLDER_MODE FILE_MODE EXPECTED: "saved", or the words of the refusal
 check() {
   local folder=$work/$1 status=0 expected
   mkdir "$folder"
@@ -45,19 +48,23 @@ check() {
   chmod "$2" "$folder"
   as_player wine "$work/save_loop.exe" "$("$runner" winepath -w "$folder")" 100 1 >"$work/$1.log" 2>&1 </dev/null || status=$?
   chmod 755 "$folder"
-  case $4 in
-    saved) expected=$(table_of 100; echo x); [[ $status -eq 0 ]] || fail "$1: the save failed: $(cat "$work/$1.log")" ;;
-    refused) expected="${old}x"; [[ $status -eq 1 && -s $work/$1.log ]] || fail "$1: no error for a refused save" ;;
-  esac
+  if [[ $4 == saved ]]; then
+    expected=$(table_of 100; echo x)
+    [[ $status -eq 0 ]] || fail "$1: the save failed: $(cat "$work/$1.log")"
+  else
+    expected="${old}x"
+    [[ $status -eq 1 && $(tr -d '\r' <"$work/$1.log") == "$4" ]] ||
+      fail "$1: status $status and not the refusal \"$4\": $(cat "$work/$1.log")"
+  fi
   [[ "$(cat "$folder/score.dat"; echo x)" == "$expected" ]] || fail "$1: score.dat is $(od -c "$folder/score.dat" | head -3)"
   [[ $(ls -A "$folder") == score.dat ]] || fail "$1: left beside score.dat: $(ls -A "$folder")"
-  echo "$1: $4 as a player"
+  if [[ $4 == saved ]]; then echo "$1: saved as a player"; else echo "$1: refused as a player, \"$4\""; fi
 }
 
 check open-folder 755 644 saved
 check folder-closed-to-new-files 555 644 saved
-check folder-and-file-closed 555 444 refused
-check read-only-file 755 444 refused
+check folder-and-file-closed 555 444 "Access denied."
+check read-only-file 755 444 "Access denied."
 # What the file has beside its bytes, as a player keeps it: a save keeps it
 # all when wine shows the file an owner or an access list other than a new
 # file's there, which a mode of 0600 or another user's file does; wine shows

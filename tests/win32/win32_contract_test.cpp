@@ -3,6 +3,7 @@
 #include "toolkit_contract.h"
 
 #include "support/case_name.h"
+#include "support/expected_box.h"
 #include "system/win32/precise_timer_period.h"
 #include "system/win32/system_text.h"
 #include "ui/win32/dpi.h"
@@ -260,6 +261,7 @@ public:
     }
     BoxSeen showBox(std::string_view text, std::string_view title) override
     {
+        const ExpectedBox expected;
         BoxSeen seen;
         boxSeen = &seen;
         ::SetTimer(nullptr, 0, 10, lookForTheBox);
