@@ -704,16 +704,17 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveFailureTest, ::testing::ValuesIn(kUnwritable
 
 #ifdef _WIN32
 // Wine answers "E:" and "E:\" alike from outside, so the rule is held here.
-TEST(ProgramFolder, IsTheProgramsFolderAndADrivesRootKeepsItsBackslash)
+TEST(FolderOf, IsTheFilesFolderAndADrivesRootKeepsItsBackslash)
 {
     const std::pair<std::wstring_view, std::wstring_view> cases[] = {
         {L"E:\\saihan.exe", L"E:\\"},
         {L"C:\\Games\\saihan\\saihan.exe", L"C:\\Games\\saihan"},
         {L"\\\\server\\share\\saihan.exe", L"\\\\server\\share"},
         {L"E:\\Games\\saihan.exe", L"E:\\Games"},
+        {L"\\\\?\\E:\\score.dat", L"\\\\?\\E:\\"},
     };
-    for (const auto& [program, folder] : cases)
-        EXPECT_EQ(programFolderOf(program), folder) << narrow(program);
+    for (const auto& [file, folder] : cases)
+        EXPECT_EQ(folderOf(std::wstring(file)), folder) << narrow(file);
 }
 #endif
 

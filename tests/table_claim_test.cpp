@@ -8,6 +8,11 @@
 
 #include "scores/score_file.h"
 
+#ifdef _WIN32
+#include "storage/win32/win32_claim.h"
+#include "storage/win32/win32_paths.h"
+#endif
+
 #include <gtest/gtest.h>
 
 namespace saihan::test {
@@ -152,5 +157,42 @@ TEST_P(TableClaimTest, ASecondCopyStartsOnceTheFirstHasEnded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TableClaimTest, ::testing::ValuesIn(kCases), caseName);
+
+#ifdef _WIN32
+struct StaleLockCase {
+    const char* name;
+    bool ofTheFolder; // else of the table
+    bool hardLinked;
+    const char* claim;
+};
+
+class StaleLockTest : public ::testing::TestWithParam<StaleLockCase> {};
+
+// Wine numbers files by their inodes, and a number comes again once its file
+// has gone: a lock by number that a running copy kept for a file deleted
+// meanwhile may name this copy's folder or table. It holds off only what the
+// number alone can tell, a table of several names.
+TEST_P(StaleLockTest, ALockByTheNumberOfAFileGoneHoldsOffOnlyATableOfSeveralNames)
+{
+    const StaleLockCase& c = GetParam();
+    TempFolder folder;
+    folder.write(kOldTable);
+    if (c.hardLinked)
+        fs::create_hard_link(folder.scoreFile(), folder.path() / "other-name.dat");
+    const auto identity = identityOf(c.ofTheFolder ? folder.path().wstring() : folder.scoreFile().wstring());
+    ASSERT_TRUE(identity) << identity.error();
+    UniqueHandle stale;
+    const auto taken = lockByIdentity(*identity, stale);
+    ASSERT_TRUE(taken && *taken == Lock::Taken) << "the stale lock";
+    FolderStorage storage(folder.path().string());
+    EXPECT_EQ(claimOf(storage.claimTable(kScoreFileName)), c.claim);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, StaleLockTest,
+                         ::testing::Values(StaleLockCase{"OfTheFolder", true, false, kClaimed},
+                                           StaleLockCase{"OfATableOfOneName", false, false, kClaimed},
+                                           StaleLockCase{"OfATableOfTwoNames", false, true, kHeld}),
+                         caseName);
+#endif
 
 } // namespace saihan::test

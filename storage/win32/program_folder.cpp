@@ -4,14 +4,6 @@
 
 namespace saihan {
 
-std::wstring programFolderOf(std::wstring_view program)
-{
-    std::wstring folder = folderOf(std::wstring(program));
-    if (folder.size() == 2 && folder[1] == L':')
-        folder += L'\\';
-    return folder;
-}
-
 StorageResult<HeldFolder> openProgramFolder()
 {
     const auto program = grownUntilItFits<std::wstring>(
@@ -22,7 +14,7 @@ StorageResult<HeldFolder> openProgramFolder()
         MAX_PATH);
     if (!program)
         return win32Error(::GetLastError());
-    return openFolderAt(programFolderOf(*program));
+    return openFolderAt(folderOf(*program));
 }
 
 StorageResult<HeldFolder> openFolderAt(const std::wstring& path)

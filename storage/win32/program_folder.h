@@ -24,9 +24,4 @@ StorageResult<HeldFolder> openProgramFolder();
 // The folder at `path`, held the same way.
 StorageResult<HeldFolder> openFolderAt(const std::wstring& path);
 
-// The folder of a program file's full path, as a path to work in: a drive's
-// root keeps its backslash ("E:\saihan.exe" gives "E:\", never "E:", which
-// names the drive's current folder).
-std::wstring programFolderOf(std::wstring_view program);
-
 } // namespace saihan

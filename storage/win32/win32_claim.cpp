@@ -4,6 +4,7 @@
 #include "storage/win32/win32_file.h"
 #include "system/win32/system_text.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace saihan {
@@ -45,10 +46,10 @@ private:
 
 } // namespace
 
-StorageResult<Lock> lockByIdentity(const FileIdentity& file, UniqueHandle& kept)
+namespace {
+
+StorageResult<Lock> lockByName(const wchar_t* name, UniqueHandle& kept)
 {
-    wchar_t name[64];
-    std::swprintf(name, 64, L"Local\\saihan-%08lx-%08lx%08lx", file.volume, file.indexHigh, file.indexLow);
     UniqueHandle lock(::CreateMutexW(nullptr, FALSE, name));
     if (!lock)
         return win32Error(::GetLastError());
@@ -56,6 +57,35 @@ StorageResult<Lock> lockByIdentity(const FileIdentity& file, UniqueHandle& kept)
         return Lock::HeldByAnother;
     kept = std::move(lock);
     return Lock::Taken;
+}
+
+// A name's own letters, as the file system compares them: without case.
+std::uint64_t hashOfName(std::wstring name)
+{
+    ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (const wchar_t letter : name) {
+        hash ^= static_cast<std::uint16_t>(letter);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+} // namespace
+
+StorageResult<Lock> lockByIdentity(const FileIdentity& file, UniqueHandle& kept)
+{
+    wchar_t name[64];
+    std::swprintf(name, 64, L"Local\\saihan-%08lx-%08lx%08lx", file.volume, file.indexHigh, file.indexLow);
+    return lockByName(name, kept);
+}
+
+StorageResult<Lock> lockByPlace(const FileIdentity& folder, const std::wstring& file, UniqueHandle& kept)
+{
+    wchar_t name[80];
+    std::swprintf(name, 80, L"Local\\saihan-%08lx-%08lx%08lx-%016llx", folder.volume, folder.indexHigh, folder.indexLow,
+                  static_cast<unsigned long long>(hashOfName(file)));
+    return lockByName(name, kept);
 }
 
 // Adding files is what only one holder at a time may do, while the folder
@@ -71,7 +101,14 @@ StorageResult<Lock> Win32ClaimSite::lockProgramFolder()
     if (!held && error != ERROR_ACCESS_DENIED)
         return win32Error(error);
     locks_.folder = std::move(held);
-    return lockByIdentity(folder_.identity, locks_.folderByIdentity);
+    const auto byIdentity = lockByIdentity(folder_.identity, locks_.folderByIdentity);
+    // Where the folder could be held, that is the lock: one by its file
+    // number alone may be a stale one, kept by a copy whose folder has gone
+    // and whose number a new folder took, as wine takes inode numbers again.
+    // It is taken all the same, for a copy that may not add files here.
+    if (locks_.folder)
+        return Lock::Taken;
+    return byIdentity;
 }
 
 StorageResult<Lock> Win32ClaimSite::lockTable()
@@ -82,12 +119,29 @@ StorageResult<Lock> Win32ClaimSite::lockTable()
     UniqueHandle file;
     if (const unsigned long error = openRegularFile(*target, GENERIC_READ, file); error != 0)
         return openFailure(error);
+    BY_HANDLE_FILE_INFORMATION information{};
     const auto identity = identityOf(file.get());
-    if (!identity)
-        return identity.failure();
+    if (!identity || !::GetFileInformationByHandle(file.get(), &information))
+        return identity ? win32Error(::GetLastError()) : identity.failure();
+    const auto folder = identityOf(folderOf(*target));
+    if (!folder)
+        return folder.failure();
     table_ = *target;
     tableIdentity_ = *identity;
-    return lockByIdentity(*identity, locks_.table);
+    // By its place, the folder it is in and its name there, every copy that
+    // reaches it through a link meets the lock; a copy on another of its
+    // names, a hard link, meets the lock by what the file is.
+    locks_.tablePlace.reset();
+    const auto byPlace = lockByPlace(*folder, nameOf(*target), locks_.tablePlace);
+    if (!byPlace || *byPlace != Lock::Taken)
+        return byPlace;
+    const auto byIdentity = lockByIdentity(*identity, locks_.table);
+    // A file of one name is shared through that name alone; a lock by its
+    // file number that another holds is then a stale one, of a file gone
+    // whose number this one took.
+    if (byIdentity && *byIdentity == Lock::HeldByAnother && information.nNumberOfLinks == 1)
+        return Lock::Taken;
+    return byIdentity;
 }
 
 bool Win32ClaimSite::tableStillNamed()

@@ -18,11 +18,14 @@ namespace saihan {
 struct TableLocks {
     UniqueHandle folder;
     UniqueHandle folderByIdentity;
+    UniqueHandle tablePlace;
     UniqueHandle table;
 };
 
 // A lock named by what a file is, kept in `kept` when it is taken.
 StorageResult<Lock> lockByIdentity(const FileIdentity& file, UniqueHandle& kept);
+// A lock named by where a file is: its folder, and its name there.
+StorageResult<Lock> lockByPlace(const FileIdentity& folder, const std::wstring& file, UniqueHandle& kept);
 
 // The claim's primitives in the program's folder, for the table that `name`
 // leads to.

@@ -9,7 +9,13 @@ namespace saihan {
 std::wstring folderOf(const std::wstring& path)
 {
     const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? L"." : path.substr(0, slash);
+    if (slash == std::wstring::npos)
+        return L".";
+    // A drive's root keeps its backslash: "E:" alone names the drive's
+    // current folder.
+    if (slash > 0 && path[slash - 1] == L':')
+        return path.substr(0, slash + 1);
+    return path.substr(0, slash);
 }
 
 std::wstring nameOf(const std::wstring& path)

@@ -8,6 +8,9 @@
 
 namespace saihan {
 
+// The folder of a file's full path, as a path to work in: a drive's root
+// keeps its backslash ("E:\\saihan.exe" gives "E:\\", never "E:", which names
+// the drive's current folder).
 std::wstring folderOf(const std::wstring& path);
 std::wstring nameOf(const std::wstring& path);
 

@@ -104,7 +104,7 @@ Step Win32SaveSite::renameOver()
     // Taken before the rename, so that a second copy meets a lock whichever
     // file the name gives it.
     UniqueHandle nextTableLock;
-    if (tableLock_ && *tableLock_) {
+    if (tableLock_) {
         if (const auto identity = identityOf(temporary_.get()); identity)
             static_cast<void>(lockByIdentity(*identity, nextTableLock));
     }
@@ -130,7 +130,9 @@ Step Win32SaveSite::renameOver()
         return refusedOrFailed(win32Error(refused), byPlace);
     }
     temporaryPath_.clear();
-    if (nextTableLock)
+    // The old file's lock goes with it, so that no other file that takes its
+    // number is held off by it.
+    if (tableLock_)
         *tableLock_ = std::move(nextTableLock);
     return {};
 }

@@ -72,7 +72,8 @@ StorageResult<std::unique_ptr<ScoreFileWriter>> Win32ScoreStorage::replace(std::
     const auto target = finalPath(inFolder(*path, widen(name)));
     if (!target)
         return target.failure();
-    return replaceScoreFile(std::make_unique<Win32SaveSite>(*target, &locks_.table));
+    // A copy that holds the table hands its lock on at each save.
+    return replaceScoreFile(std::make_unique<Win32SaveSite>(*target, claim_ ? &locks_.table : nullptr));
 }
 
 } // namespace saihan
