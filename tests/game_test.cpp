@@ -399,6 +399,41 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"Longest", std::numeric_limits<std::int16_t>::max(), 0xFFFFFFF0u, 32767}),
     caseName);
 
+// The timers as the window's own loop runs them while time passes, a
+// millisecond at a time.
+struct Change {
+    std::uint32_t atMs;
+    float bar;
+    std::string timeLeft;
+    friend bool operator==(const Change&, const Change&) = default;
+};
+
+void PrintTo(const Change& c, std::ostream* os)
+{
+    *os << "at " << c.atMs << " ms the bar " << c.bar << " and the clock " << c.timeLeft;
+}
+
+TEST_F(GameTest, TheBarAndTheClockEachDropOnceASecond)
+{
+    startWithQuestion(1, 1);
+    toolkit.onTick = [this](Timer timer) { tick(timer); };
+    std::vector<Change> changes;
+    Change shown{0, toolkit.bar, toolkit.captions[Label::Label3]};
+    for (std::uint32_t ms = 1; ms <= 3000; ++ms) {
+        toolkit.Sleep(1);
+        toolkit.runPendingEvents();
+        const Change now{ms, toolkit.bar, toolkit.captions[Label::Label3]};
+        if (now.bar != shown.bar || now.timeLeft != shown.timeLeft)
+            changes.push_back(now);
+        shown = now;
+    }
+    ASSERT_EQ(changes.size(), 3u) << "one change a second in 3 s of play";
+    for (std::size_t n = 0; n < changes.size(); ++n) {
+        const std::uint32_t second = static_cast<std::uint32_t>(n + 1);
+        EXPECT_EQ(changes[n], (Change{second * 1000, 5.0f - static_cast<float>(second), std::to_string(30 - second)}));
+    }
+}
+
 TEST_F(GameTest, UnansweredBarShowsFiveToZeroThenANewQuestionAtTheSixthTick)
 {
     startWithQuestion(1, 1);
