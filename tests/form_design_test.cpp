@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 namespace saihan::test {
@@ -73,6 +74,37 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"Scorelabel_4", high_score_form::row(high_score_form::Scorelabel.box, 4), {32, 112, 81, 17}},
         PlaceCase{"OKButton", high_score_form::OKButton.box, {32, 144, 65, 25}}),
     caseName);
+
+struct LabelCase {
+    const char* name;
+    const design::LabelDesign& label;
+    std::string_view caption;
+    design::Alignment alignment;
+    bool autoSize;
+};
+
+class DesignedLabelTest : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(DesignedLabelTest, HasTheDesignersCaptionAlignmentAndSizing)
+{
+    const LabelCase& c = GetParam();
+    EXPECT_EQ(c.label.caption, c.caption);
+    EXPECT_TRUE(c.label.alignment == c.alignment)
+        << "designed " << (c.alignment == design::Alignment::Right ? "right-aligned" : "centred");
+    EXPECT_EQ(c.label.autoSize, c.autoSize) << "takes the size of its caption";
+}
+
+using enum design::Alignment;
+
+INSTANTIATE_TEST_SUITE_P(Labels, DesignedLabelTest,
+                         ::testing::Values(LabelCase{"Label1", main_form::Label1, "Label1", Centre, false},
+                                           LabelCase{"Label4", main_form::Label4, "スコア", Centre, true},
+                                           LabelCase{"Label2", main_form::Label2, "0", Right, false},
+                                           LabelCase{"Label5", main_form::Label5, "残り時間", Centre, true},
+                                           LabelCase{"Label3", main_form::Label3, "30", Centre, true},
+                                           LabelCase{"HighScoreLabel1", high_score_form::Label1, "1", Centre, true},
+                                           LabelCase{"Scorelabel", high_score_form::Scorelabel, "", Right, false}),
+                         caseName);
 
 bool overlap(design::Box a, design::Box b)
 {
