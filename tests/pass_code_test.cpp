@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace saihan::test {
 
@@ -103,7 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChangeStr, TextsThatAreNotOneDigitGiveNoLetterButStillDraw)
 {
-    for (const char* text : {"-", "", "12", "a", " "}) {
+    using namespace std::string_view_literals;
+    // The empty text cut from a digit's place: nothing in it is a digit.
+    const std::string_view emptyBeforeADigit = "7"sv.substr(0, 0);
+    for (const std::string_view text : {"-"sv, ""sv, "12"sv, "a"sv, " "sv, emptyBeforeADigit}) {
         ScriptedRandom random;
         EXPECT_EQ(ChangeStr(text, random), std::nullopt) << '"' << text << '"';
         EXPECT_EQ(random.calls, "rn") << '"' << text << '"';
