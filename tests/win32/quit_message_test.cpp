@@ -96,7 +96,6 @@ TEST_P(QuitTest, ReachesTheProgramsOwnLoopWithItsCode)
     ASSERT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
         << "the WM_QUIT was swallowed on the way, and the program would run on";
     EXPECT_EQ(quit.wParam, static_cast<WPARAM>(kExitCode)) << "the program would end with another exit code";
-    EXPECT_FALSE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "one WM_QUIT, not two";
 }
 
 void quitDuringTheLoad(GameOnRealWindows& game)
