@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 namespace saihan::test {
@@ -15,6 +16,21 @@ TEST(ClockRandom, ReseedsWithinOneClockTickDoNotReplayTheirNumbers)
         firstDraws.insert(random.next());
     }
     EXPECT_EQ(firstDraws.size(), 1000u);
+}
+
+// Two copies of the program, or two games, reseeded at different moments
+// draw different questions and pass codes, however close the moments are
+// and however far apart.
+TEST(ClockRandom, ReseedsFollowTheClock)
+{
+    constexpr std::uint64_t kNow = 1'766'000'000'000'000'000;
+    for (const std::uint64_t later : {kNow + 1, kNow + (std::uint64_t{1} << 32)}) {
+        ClockRandom first([] { return kNow; });
+        ClockRandom second([later] { return later; });
+        first.reseed();
+        second.reseed();
+        EXPECT_NE(first.next(), second.next()) << "clocks " << later - kNow << " ns apart";
+    }
 }
 
 TEST(ClockRandom, DrawsStayInTheUnitIntervalAndSpreadOverIt)

@@ -31,12 +31,14 @@ struct View {
     friend bool operator==(const View&, const View&) = default;
 };
 
+// By the fields' own names, so that a failure reads like the table's rows.
 void PrintTo(const View& v, std::ostream* os)
 {
-    *os << "word=" << v.word << " ink=" << int(v.ink.red) << "," << int(v.ink.green) << "," << int(v.ink.blue)
-        << " pt=" << v.points << " buttons=" << v.buttons << " bar=" << v.barVisible << "/" << v.bar
-        << " timers=" << v.timer1 << v.timer2 << " menu=" << v.startItem << v.highScoreItem << " score=" << v.score
-        << " time=" << v.timeLeft << " state=" << int(v.state);
+    *os << std::boolalpha << "{.word = \"" << v.word << "\", .ink = " << int(v.ink.red) << "," << int(v.ink.green)
+        << "," << int(v.ink.blue) << ", .points = " << v.points << ", .buttons = " << v.buttons
+        << ", .barVisible = " << v.barVisible << ", .bar = " << v.bar << ", .timer1 = " << v.timer1
+        << ", .timer2 = " << v.timer2 << ", .startItem = " << v.startItem << ", .highScoreItem = " << v.highScoreItem
+        << ", .score = \"" << v.score << "\", .timeLeft = \"" << v.timeLeft << "\", .state = " << int(v.state) << "}";
 }
 
 class GameTest : public GameFixture {
@@ -48,19 +50,19 @@ public:
         const bool none =
             std::none_of(toolkit.buttonVisible.begin(), toolkit.buttonVisible.end(), [](bool b) { return b; });
         EXPECT_TRUE(all || none) << "buttons shown unevenly";
-        return {toolkit.captions[Label::Label1],
-                toolkit.colours[Label::Label1],
-                toolkit.fontSizes[Label::Label1],
-                all,
-                toolkit.barVisible,
-                toolkit.bar,
-                toolkit.timerOn[Timer::Timer1],
-                toolkit.timerOn[Timer::Timer2],
-                toolkit.menuEnabled[MenuItem::mnuFileS],
-                toolkit.menuEnabled[MenuItem::mnuFileH],
-                toolkit.captions[Label::Label2],
-                toolkit.captions[Label::Label3],
-                game.record().GameState};
+        return {.word = toolkit.captions[Label::Label1],
+                .ink = toolkit.colours[Label::Label1],
+                .points = toolkit.fontSizes[Label::Label1],
+                .buttons = all,
+                .barVisible = toolkit.barVisible,
+                .bar = toolkit.bar,
+                .timer1 = toolkit.timerOn[Timer::Timer1],
+                .timer2 = toolkit.timerOn[Timer::Timer2],
+                .startItem = toolkit.menuEnabled[MenuItem::mnuFileS],
+                .highScoreItem = toolkit.menuEnabled[MenuItem::mnuFileH],
+                .score = toolkit.captions[Label::Label2],
+                .timeLeft = toolkit.captions[Label::Label3],
+                .state = game.record().GameState};
     }
 
     // The view half a second into the countdown of a start chosen now.
@@ -78,7 +80,7 @@ constexpr Rgb kBlue{0, 0, 255};
 
 struct StateCase {
     const char* name;
-    View (*reach)(GameTest&); // what the window shows once the state is reached
+    View (*reach)(GameTest&);
     View expected;
 };
 
@@ -89,32 +91,90 @@ TEST_P(StateTableTest, WindowShowsWhatTheStateAllows)
     EXPECT_EQ(GetParam().reach(*this), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, StateTableTest,
-    ::testing::Values(StateCase{"Idle",
-                                [](GameTest& t) {
-                                    t.game.Ini();
-                                    return t.view();
-                                },
-                                {"", kBlack, 72, false, false, 5, false, false, true, true, "0", "30", State::Idle}},
-                      StateCase{
-                          "Countdown",
-                          [](GameTest& t) { return t.viewDuringCountdown(); },
-                          {"3", kBlack, 72, false, false, 5, false, false, false, false, "0", "30", State::Countdown}},
-                      StateCase{"Playing",
-                                [](GameTest& t) {
-                                    t.startWithQuestion(1, 1);
-                                    return t.view();
-                                },
-                                {"青", kBlue, 72, true, true, 5, true, true, true, false, "0", "30", State::Playing}},
-                      StateCase{"Over",
-                                [](GameTest& t) {
-                                    t.start();
-                                    t.playOut();
-                                    return t.view();
-                                },
-                                {"", kBlack, 72, true, true, 0, false, false, true, true, "0", "0", State::Over}}),
-    caseName);
+// Each state as the window shows it once the state is reached.
+View idle(GameTest& t)
+{
+    t.game.Ini();
+    return t.view();
+}
+View countdown(GameTest& t)
+{
+    return t.viewDuringCountdown();
+}
+View playing(GameTest& t)
+{
+    t.startWithQuestion(1, 1);
+    return t.view();
+}
+View over(GameTest& t)
+{
+    t.start();
+    t.playOut();
+    return t.view();
+}
+
+INSTANTIATE_TEST_SUITE_P(States, StateTableTest,
+                         ::testing::Values(StateCase{"Idle",
+                                                     idle,
+                                                     {.word = "",
+                                                      .ink = kBlack,
+                                                      .points = 72,
+                                                      .buttons = false,
+                                                      .barVisible = false,
+                                                      .bar = 5,
+                                                      .timer1 = false,
+                                                      .timer2 = false,
+                                                      .startItem = true,
+                                                      .highScoreItem = true,
+                                                      .score = "0",
+                                                      .timeLeft = "30",
+                                                      .state = State::Idle}},
+                                           StateCase{"Countdown",
+                                                     countdown,
+                                                     {.word = "3",
+                                                      .ink = kBlack,
+                                                      .points = 72,
+                                                      .buttons = false,
+                                                      .barVisible = false,
+                                                      .bar = 5,
+                                                      .timer1 = false,
+                                                      .timer2 = false,
+                                                      .startItem = false,
+                                                      .highScoreItem = false,
+                                                      .score = "0",
+                                                      .timeLeft = "30",
+                                                      .state = State::Countdown}},
+                                           StateCase{"Playing",
+                                                     playing,
+                                                     {.word = "青",
+                                                      .ink = kBlue,
+                                                      .points = 72,
+                                                      .buttons = true,
+                                                      .barVisible = true,
+                                                      .bar = 5,
+                                                      .timer1 = true,
+                                                      .timer2 = true,
+                                                      .startItem = true,
+                                                      .highScoreItem = false,
+                                                      .score = "0",
+                                                      .timeLeft = "30",
+                                                      .state = State::Playing}},
+                                           StateCase{"Over",
+                                                     over,
+                                                     {.word = "",
+                                                      .ink = kBlack,
+                                                      .points = 72,
+                                                      .buttons = true,
+                                                      .barVisible = true,
+                                                      .bar = 0,
+                                                      .timer1 = false,
+                                                      .timer2 = false,
+                                                      .startItem = true,
+                                                      .highScoreItem = true,
+                                                      .score = "0",
+                                                      .timeLeft = "0",
+                                                      .state = State::Over}}),
+                         caseName);
 
 TEST_F(GameTest, CountdownShowsThreeTwoOneASecondEachThenTheFirstQuestionAtOnce)
 {
@@ -128,8 +188,19 @@ TEST_F(GameTest, CountdownShowsThreeTwoOneASecondEachThenTheFirstQuestionAtOnce)
     const char* digits[] = {"3", "2", "1"};
     for (std::size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE("at " + std::to_string(seen[i].first) + " ms");
-        EXPECT_EQ(seen[i].second, (View{digits[i], kBlack, 72, false, false, 5, false, false, false, false, "0", "30",
-                                        State::Countdown}));
+        EXPECT_EQ(seen[i].second, (View{.word = digits[i],
+                                        .ink = kBlack,
+                                        .points = 72,
+                                        .buttons = false,
+                                        .barVisible = false,
+                                        .bar = 5,
+                                        .timer1 = false,
+                                        .timer2 = false,
+                                        .startItem = false,
+                                        .highScoreItem = false,
+                                        .score = "0",
+                                        .timeLeft = "30",
+                                        .state = State::Countdown}));
     }
     EXPECT_EQ(toolkit.clock, 3000u) << "three waits of 1000 ms";
     // What the word shows, and where other events may run: only in the three
@@ -142,8 +213,19 @@ TEST_F(GameTest, CountdownShowsThreeTwoOneASecondEachThenTheFirstQuestionAtOnce)
     EXPECT_EQ(wordAndEvents,
               (std::vector<std::string>{"Label1.caption=", "Label1.caption=3", "events", "Label1.caption=2", "events",
                                         "Label1.caption=1", "events", "Label1.caption=黄"}));
-    EXPECT_EQ(view(), (View{"黄", paletteColour(PaletteEntry::LightRed), 72, true, true, 5, true, true, true, false,
-                            "0", "30", State::Playing}));
+    EXPECT_EQ(view(), (View{.word = "黄",
+                            .ink = paletteColour(PaletteEntry::LightRed),
+                            .points = 72,
+                            .buttons = true,
+                            .barVisible = true,
+                            .bar = 5,
+                            .timer1 = true,
+                            .timer2 = true,
+                            .startItem = true,
+                            .highScoreItem = false,
+                            .score = "0",
+                            .timeLeft = "30",
+                            .state = State::Playing}));
     EXPECT_EQ(toolkit.focusedButton, 0) << "the first answer button takes the keyboard with the buttons";
     EXPECT_EQ(random.calls, "rnn") << "one reseed, then word and ink";
 }
@@ -190,7 +272,19 @@ TEST_F(GameTest, FormLoadResetsTheWindowThenReadsTheTable)
     folder.write(" 9 hnyeee\r\n");
     toolkit.setCaption(Label::Label1, "Label1");
     game.Form_Load();
-    EXPECT_EQ(view(), (View{"", kBlack, 72, false, false, 5, false, false, true, true, "0", "30", State::Idle}));
+    EXPECT_EQ(view(), (View{.word = "",
+                            .ink = kBlack,
+                            .points = 72,
+                            .buttons = false,
+                            .barVisible = false,
+                            .bar = 5,
+                            .timer1 = false,
+                            .timer2 = false,
+                            .startItem = true,
+                            .highScoreItem = true,
+                            .score = "0",
+                            .timeLeft = "30",
+                            .state = State::Idle}));
     EXPECT_EQ(table.HighScores(0), 9);
     EXPECT_EQ(table.HighPass(0), "hnyeee");
     EXPECT_TRUE(toolkit.messages.empty());
@@ -305,6 +399,41 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"AcrossTheSignedMiddle", 1000, 0x7FFFFF00u, 1000},
                       WaitCase{"Longest", std::numeric_limits<std::int16_t>::max(), 0xFFFFFFF0u, 32767}),
     caseName);
+
+// The timers as the window's own loop runs them while time passes, a
+// millisecond at a time.
+struct Change {
+    std::uint32_t atMs;
+    float bar;
+    std::string timeLeft;
+    friend bool operator==(const Change&, const Change&) = default;
+};
+
+void PrintTo(const Change& c, std::ostream* os)
+{
+    *os << "at " << c.atMs << " ms the bar " << c.bar << " and the clock " << c.timeLeft;
+}
+
+TEST_F(GameTest, TheBarAndTheClockEachDropOnceASecond)
+{
+    startWithQuestion(1, 1);
+    toolkit.onTick = [this](Timer timer) { tick(timer); };
+    std::vector<Change> changes;
+    Change shown{0, toolkit.bar, toolkit.captions[Label::Label3]};
+    for (std::uint32_t ms = 1; ms <= 3000; ++ms) {
+        toolkit.Sleep(1);
+        toolkit.runPendingEvents();
+        const Change now{ms, toolkit.bar, toolkit.captions[Label::Label3]};
+        if (now.bar != shown.bar || now.timeLeft != shown.timeLeft)
+            changes.push_back(now);
+        shown = now;
+    }
+    ASSERT_EQ(changes.size(), 3u) << "one change a second in 3 s of play";
+    for (std::size_t n = 0; n < changes.size(); ++n) {
+        const std::uint32_t second = static_cast<std::uint32_t>(n + 1);
+        EXPECT_EQ(changes[n], (Change{second * 1000, 5.0f - static_cast<float>(second), std::to_string(30 - second)}));
+    }
+}
 
 TEST_F(GameTest, UnansweredBarShowsFiveToZeroThenANewQuestionAtTheSixthTick)
 {

@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace saihan::test {
 
@@ -71,6 +72,29 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"MinusFive", -5, {kSlot0, 0, kSlot0, 0, kSlot0, 0, kSlot0, 0, kSlot0, kSlot1}, "aaaa-l"},
                       CodeCase{
                           "MinusTwelveThousand", -12345, {kSlot0, kSlot0, kSlot1, kSlot2, kSlot0, kSlot1}, "-kmtcl"},
+                      // Five characters: one zero goes in front, of the minus sign too.
+                      CodeCase{"MinusOneThousandTwoHundredThirtyFour",
+                               -1234,
+                               {kSlot0, letterDraw(0), kSlot0, kSlot0, kSlot1, kSlot2, kSlot0},
+                               "a-kmtc"},
+                      CodeCase{"MinusNineThousandNineHundredNinetyNine",
+                               -9999,
+                               {kSlot0, letterDraw(25), kSlot0, kSlot0, kSlot1, kSlot2, kSlot0},
+                               "z-qvvq"},
+                      CodeCase{"MinusOneThousand",
+                               -1000,
+                               {kSlot0, letterDraw(1), kSlot0, kSlot2, kSlot0, letterDraw(2), kSlot0, letterDraw(3),
+                                kSlot0, letterDraw(4)},
+                               "b-acde"},
+                      CodeCase{"TenThousand",
+                               10000,
+                               {kSlot0, letterDraw(0), kSlot1, kSlot0, letterDraw(1), kSlot0, letterDraw(2), kSlot0,
+                                letterDraw(3), kSlot0, letterDraw(4)},
+                               "axbcde"},
+                      CodeCase{"NinetyNineThousandNineHundredNinetyNine",
+                               99999,
+                               {kSlot0, letterDraw(25), kSlot0, kSlot1, kSlot2, kSlot0, kSlot1},
+                               "zqvvqv"},
                       CodeCase{"SevenDigits", 1234567, {kSlot0, kSlot0, kSlot0, kSlot0, kSlot0, kSlot0}, "kbfcde7"},
                       CodeCase{"Smallest",
                                std::numeric_limits<std::int32_t>::min(),
@@ -80,7 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChangeStr, TextsThatAreNotOneDigitGiveNoLetterButStillDraw)
 {
-    for (const char* text : {"-", "", "12", "a", " "}) {
+    using namespace std::string_view_literals;
+    // The empty text cut from a digit's place: nothing in it is a digit.
+    const std::string_view emptyBeforeADigit = "7"sv.substr(0, 0);
+    for (const std::string_view text : {"-"sv, ""sv, "12"sv, "a"sv, " "sv, emptyBeforeADigit}) {
         ScriptedRandom random;
         EXPECT_EQ(ChangeStr(text, random), std::nullopt) << '"' << text << '"';
         EXPECT_EQ(random.calls, "rn") << '"' << text << '"';

@@ -10,12 +10,7 @@ namespace {
 
 constexpr UINT kPeriodMs = 1;
 
-using PeriodCall = MMRESULT(WINAPI*)(UINT);
-
-struct Winmm {
-    PeriodCall beginPeriod = nullptr;
-    PeriodCall endPeriod = nullptr;
-};
+using PeriodCall = PreciseTimerPeriod::PeriodCall;
 
 PeriodCall periodCall(HMODULE winmm, const char* name)
 {
@@ -25,10 +20,10 @@ PeriodCall periodCall(HMODULE winmm, const char* name)
 
 // Loaded from the system folder when a game first needs it, not at start-up:
 // under wine, winmm brings four more DLLs with it.
-const Winmm& winmm()
+const PreciseTimerPeriod::Calls& winmm()
 {
-    static const Winmm functions = [] {
-        Winmm loaded;
+    static const PreciseTimerPeriod::Calls functions = [] {
+        PreciseTimerPeriod::Calls loaded;
         if (const HMODULE module = ::LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
             loaded.beginPeriod = periodCall(module, "timeBeginPeriod");
             loaded.endPeriod = periodCall(module, "timeEndPeriod");
@@ -40,16 +35,21 @@ const Winmm& winmm()
 
 } // namespace
 
+const PreciseTimerPeriod::Calls& PreciseTimerPeriod::calls() const
+{
+    return calls_ ? *calls_ : winmm();
+}
+
 void PreciseTimerPeriod::hold()
 {
-    if (!held_ && winmm().beginPeriod && winmm().endPeriod)
-        held_ = winmm().beginPeriod(kPeriodMs) == TIMERR_NOERROR;
+    if (!held_ && calls().beginPeriod && calls().endPeriod)
+        held_ = calls().beginPeriod(kPeriodMs) == TIMERR_NOERROR;
 }
 
 void PreciseTimerPeriod::release()
 {
     if (held_)
-        winmm().endPeriod(kPeriodMs);
+        calls().endPeriod(kPeriodMs);
     held_ = false;
 }
 
