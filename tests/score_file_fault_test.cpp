@@ -395,79 +395,64 @@ INSTANTIATE_TEST_SUITE_P(
                                     EACCES}),
     caseName);
 
-struct InterruptedCase {
+// How the next writes go: a signal that lands during one and ends it before
+// it wrote anything, with EINTR; each taking half of what it is given; each
+// taking nothing, as a full disk does.
+void interrupted()
+{
+    armed = {"pwrite", EINTR};
+}
+void halfTaken()
+{
+    writes = Writes::Half;
+}
+void noneTaken()
+{
+    writes = Writes::Nothing;
+}
+
+struct WriteCase {
     const char* name;
+    void (*arm)();
     bool inPlace;
+    bool saved; // else the old table stays, as on a full disk
 };
 
-class InterruptedWriteTest : public ::testing::TestWithParam<InterruptedCase> {};
+class WriteTest : public ::testing::TestWithParam<WriteCase> {};
 
-// A signal that lands during a write may end it before it wrote anything,
-// with EINTR; the write is made again, and the save goes on.
-TEST_P(InterruptedWriteTest, IsMadeAgainAndTheSaveGoesOn)
+// An interrupted write is made again, and one that took part of the bytes is
+// made again with the rest; one that takes none is a full disk.
+TEST_P(WriteTest, IsMadeAgainWithWhatItDidNotTakeOrFailsAsAFullDisk)
 {
+    const WriteCase& c = GetParam();
     TempFolder folder;
     folder.write(kOldTable);
-    if (GetParam().inPlace)
+    if (c.inPlace)
         closeToNewFiles(folder);
     FolderStorage storage(folder.path().string());
     const ChildResult child = inChild(
         [&](std::string& out) {
-            armed = {"pwrite", EINTR};
+            c.arm();
             const auto saved = Save(newTable(), storage, [] {});
             out = armed.call.empty() ? "" : "the call was never made; ";
             out += saved ? "saved" : saved.error();
         },
-        GetParam().inPlace);
+        c.inPlace);
     fs::permissions(folder.path(), fs::perms::owner_all);
     EXPECT_EQ(child.status, 0);
-    EXPECT_EQ(child.output, "saved");
-    EXPECT_EQ(folder.read(), " 120 abcdbm\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, InterruptedWriteTest,
-                         ::testing::Values(InterruptedCase{"Renamed", false}, InterruptedCase{"InPlace", true}),
-                         caseName);
-
-struct ShortWrite {
-    const char* name;
-    Writes writes;
-    bool inPlace;
-};
-
-class ShortWriteTest : public ::testing::TestWithParam<ShortWrite> {};
-
-// A write that takes part of the bytes is made again with the rest; one that
-// takes none is a full disk, and the old table stays.
-TEST_P(ShortWriteTest, IsCarriedOnOrFailsAsAFullDisk)
-{
-    TempFolder folder;
-    folder.write(kOldTable);
-    if (GetParam().inPlace)
-        closeToNewFiles(folder);
-    FolderStorage storage(folder.path().string());
-    const ChildResult child = inChild(
-        [&](std::string& out) {
-            writes = GetParam().writes;
-            const auto saved = Save(newTable(), storage, [] {});
-            out = saved ? "saved" : saved.error();
-        },
-        GetParam().inPlace);
-    fs::permissions(folder.path(), fs::perms::owner_all);
-    EXPECT_EQ(child.status, 0);
-    const bool half = GetParam().writes == Writes::Half;
-    EXPECT_EQ(child.output, half ? "saved" : std::strerror(ENOSPC));
-    EXPECT_EQ(folder.read(), half ? " 120 abcdbm\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n" : kOldTable);
+    EXPECT_EQ(child.output, c.saved ? "saved" : std::strerror(ENOSPC));
+    EXPECT_EQ(folder.read(), c.saved ? " 120 abcdbm\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n" : kOldTable);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
         << "nothing left beside score.dat";
 }
 
-INSTANTIATE_TEST_SUITE_P(Writes, ShortWriteTest,
-                         ::testing::Values(ShortWrite{"HalfRenamed", Writes::Half, false},
-                                           ShortWrite{"HalfInPlace", Writes::Half, true},
-                                           ShortWrite{"NothingRenamed", Writes::Nothing, false},
-                                           ShortWrite{"NothingInPlace", Writes::Nothing, true}),
+INSTANTIATE_TEST_SUITE_P(Writes, WriteTest,
+                         ::testing::Values(WriteCase{"InterruptedRenamed", interrupted, false, true},
+                                           WriteCase{"InterruptedInPlace", interrupted, true, true},
+                                           WriteCase{"HalfRenamed", halfTaken, false, true},
+                                           WriteCase{"HalfInPlace", halfTaken, true, true},
+                                           WriteCase{"NothingRenamed", noneTaken, false, false},
+                                           WriteCase{"NothingInPlace", noneTaken, true, false}),
                          caseName);
 
 // What turns the disk read-only as a failing one turns: ext4's own error path,

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -175,13 +176,14 @@ TEST_F(PlayerFolder, RootSavingIntoAPlayersFolderKeepsTheirOwnerGroupAndMode)
     EXPECT_EQ(saveAsPlayer(), "") << "the player can still save afterwards";
 }
 
-// A second copy started while the first runs: the first holds the folder in
-// a process of its own.
-// Another copy of the program in a process of its own, holding the folder
-// that it claimed until it goes.
-class OtherCopy {
+// Another process that takes something and holds it until this one lets it
+// go: `take` runs there and hands `hold` what it took, in its own words,
+// which `said` then gives here.
+class HoldingProcess {
 public:
-    explicit OtherCopy(const std::string& folder)
+    using Hold = std::function<void(const std::string& said)>;
+
+    explicit HoldingProcess(const std::function<void(const Hold&)>& take)
     {
         int ready[2];
         EXPECT_EQ(::pipe(ready), 0);
@@ -189,32 +191,42 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(release_[1]);
-            FolderStorage storage(folder);
-            const std::string claim = claimOf(storage.claimTable(kScoreFileName));
-            std::ignore = ::write(ready[1], claim.data(), claim.size());
-            ::close(ready[1]);
-            char ignored;
-            std::ignore = ::read(release_[0], &ignored, 1);
-            ::_exit(0);
+            take([&](const std::string& said) {
+                std::ignore = ::write(ready[1], said.data(), said.size());
+                ::close(ready[1]);
+                char ignored;
+                std::ignore = ::read(release_[0], &ignored, 1);
+                ::_exit(0);
+            });
+            ::_exit(1);
         }
         ::close(release_[0]);
         ::close(ready[1]);
-        char claim[64]{};
-        claim_.assign(claim, static_cast<std::size_t>(std::max<ssize_t>(0, ::read(ready[0], claim, sizeof claim))));
+        char said[256]{};
+        said_.assign(said, static_cast<std::size_t>(std::max<ssize_t>(0, ::read(ready[0], said, sizeof said))));
         ::close(ready[0]);
     }
-    ~OtherCopy()
+    HoldingProcess(const HoldingProcess&) = delete;
+    HoldingProcess& operator=(const HoldingProcess&) = delete;
+    ~HoldingProcess()
     {
         ::close(release_[1]);
         ::waitpid(pid_, nullptr, 0);
     }
-    const std::string& claim() const { return claim_; }
+    const std::string& said() const { return said_; }
 
 private:
     pid_t pid_ = 0;
     int release_[2]{};
-    std::string claim_;
+    std::string said_;
 };
+
+// Another copy of the program, holding the table that it claimed until it goes.
+void claimTheTableIn(const std::string& folder, const HoldingProcess::Hold& hold)
+{
+    FolderStorage storage(folder);
+    hold(claimOf(storage.claimTable(kScoreFileName)));
+}
 
 class SecondCopy : public ::testing::Test {
 protected:
@@ -222,15 +234,15 @@ protected:
     {
         folder.write(kOldTable);
         storage.folder = folder.path().string();
-        first_.emplace(folder.path().string());
-        EXPECT_EQ(first_->claim(), "claimed");
+        first_.emplace([this](const HoldingProcess::Hold& hold) { claimTheTableIn(folder.path().string(), hold); });
+        EXPECT_EQ(first_->said(), "claimed");
     }
 
     void endFirst() { first_.reset(); }
 
     TempFolder folder;
     FolderStorage storage;
-    std::optional<OtherCopy> first_;
+    std::optional<HoldingProcess> first_;
 };
 
 TEST_F(SecondCopy, IsRefusedAtStartUpAndTouchesNothingTheFirstIsWriting)
@@ -513,8 +525,9 @@ TEST_P(SharedTable, ASecondInstallOnTheSameTableIsRefusedAndOneOnAnotherRuns)
     TempFolder base;
     GetParam().arrange(base.path());
     {
-        const OtherCopy first((base.path() / "a").string());
-        ASSERT_EQ(first.claim(), "claimed");
+        const HoldingProcess first(
+            [&](const HoldingProcess::Hold& hold) { claimTheTableIn((base.path() / "a").string(), hold); });
+        ASSERT_EQ(first.said(), "claimed");
         FolderStorage second((base.path() / "b").string());
         const auto loaded = Load(second, [] {});
         if (GetParam().shared) {
@@ -533,45 +546,15 @@ TEST_P(SharedTable, ASecondInstallOnTheSameTableIsRefusedAndOneOnAnotherRuns)
 INSTANTIATE_TEST_SUITE_P(Installs, SharedTable, ::testing::ValuesIn(kSharedCases), caseName);
 
 // Locks of another process's on files of the system's, held until it goes.
-class OtherLocks {
-public:
-    explicit OtherLocks(const std::vector<std::string>& paths)
-    {
-        int ready[2];
-        EXPECT_EQ(::pipe(ready), 0);
-        EXPECT_EQ(::pipe(release_), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(release_[1]);
-            std::string held;
-            for (const std::string& path : paths) {
-                const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-                held += fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0 ? "held " : "not held ";
-            }
-            std::ignore = ::write(ready[1], held.data(), held.size());
-            ::close(ready[1]);
-            char ignored;
-            std::ignore = ::read(release_[0], &ignored, 1);
-            ::_exit(0);
-        }
-        ::close(release_[0]);
-        ::close(ready[1]);
-        char held[256]{};
-        held_.assign(held, static_cast<std::size_t>(std::max<ssize_t>(0, ::read(ready[0], held, sizeof held))));
-        ::close(ready[0]);
+void lockEach(const std::vector<std::string>& paths, const HoldingProcess::Hold& hold)
+{
+    std::string held;
+    for (const std::string& path : paths) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        held += fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0 ? "held " : "not held ";
     }
-    ~OtherLocks()
-    {
-        ::close(release_[1]);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    const std::string& held() const { return held_; }
-
-private:
-    pid_t pid_ = 0;
-    int release_[2]{};
-    std::string held_;
-};
+    hold(held);
+}
 
 // A device is refused for what it is before anything is locked for it, so a
 // lock that another program holds there never says that the game runs.
@@ -579,8 +562,8 @@ TEST(Devices, ALinkIntoDevIsRefusedWhileAnotherProcessHoldsLocksThere)
 {
     TempFolder folder;
     fs::create_symlink("/dev/zero", folder.scoreFile());
-    const OtherLocks other({"/dev", "/dev/zero"});
-    ASSERT_EQ(other.held(), "held held ");
+    const HoldingProcess other([](const HoldingProcess::Hold& hold) { lockEach({"/dev", "/dev/zero"}, hold); });
+    ASSERT_EQ(other.said(), "held held ");
     FolderStorage storage(folder.path().string());
     const auto table = Load(storage, [] {});
     ASSERT_FALSE(table);

@@ -23,11 +23,6 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesk
   string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null ||
   fail "could not switch accessibility on"
 
-game=$work/game
-mkdir "$game"
-cp "$program" "$game/saihan"
-: >"$game/score.dat"
-"${probed[@]}" "$game/saihan" 2>"$work/game.log" &
-gpid=$!
+start_fresh_game "$program"
 /usr/bin/python3 "$(dirname "$0")/accessibility.py" "$gpid" "$bar_name" ||
   { no_unasked_box; fail "the AT-SPI tree is not as a screen reader needs it"; }

@@ -54,12 +54,7 @@ ok_button() {  # WINDOW FILE
   convert "$work/highscore.png" -crop 65x25+32+144 +repage "$2"
 }
 
-game=$work/game
-mkdir "$game"
-cp "$program" "$game/saihan"
-: >"$game/score.dat"
-"${probed[@]}" "$game/saihan" 2>"$work/game.log" &
-gpid=$!
+start_fresh_game "$program"
 wid=$(window_of 彩判 "$gpid") || fail "no main window"
 [[ $(icon_sizes "$wid") == "$every_size" ]] || fail "the main window's icon has the sizes $(icon_sizes "$wid")"
 

@@ -32,12 +32,7 @@ choose_from_menu() {  # WINDOW KEYS...
 }
 
 # --- A whole game -----------------------------------------------------------
-game=$work/game
-mkdir "$game"
-cp "$program" "$game/saihan"
-: >"$game/score.dat"
-"${probed[@]}" "$game/saihan" 2>"$work/game.log" &
-gpid=$!
+start_fresh_game "$program"
 wid=$(window_of 彩判 "$gpid") || fail "no main window: $(cat "$work/game.log")"
 height=$(xwininfo -id "$wid" | sed -n 's/.*Height: //p')
 check_frame "$wid" "the main window" 8 16

@@ -30,12 +30,7 @@ mkdir -p "$XDG_CONFIG_HOME"
   echo "ForegroundNormal=0,0,0"
 } >"$XDG_CONFIG_HOME/kdeglobals"
 
-game=$work/game
-mkdir "$game"
-cp "$program" "$game/saihan"
-: >"$game/score.dat"
-"${probed[@]}" "$game/saihan" 2>"$work/game.log" &
-gpid=$!
+start_fresh_game "$program"
 wid=$(window_of 彩判 "$gpid") || fail "no main window"
 height=$(xwininfo -id "$wid" | sed -n 's/.*Height: //p')
 top=$((height - CLIENT_HEIGHT))

@@ -124,6 +124,17 @@ press() {  # WINDOW KEYS...
 # Windows scripts forgive that (tests/win32/lib.sh).
 press_closing() { press "$@"; }
 
+# The real program in a folder of its own, $work/game, with an empty score
+# file, started with the box probe: sets `game` and `gpid`.
+start_fresh_game() {  # PROGRAM
+  game=$work/game
+  mkdir "$game"
+  cp "$1" "$game/saihan"
+  : >"$game/score.dat"
+  "${probed[@]}" "$game/saihan" 2>"$work/game.log" &
+  gpid=$!
+}
+
 # A second copy of the game, started by COMMAND while the first one runs, is
 # refused: it shows the エラー box, and once that is closed by the keyboard it
 # ends with status 1. The box is kept in SCREENSHOT unless that is empty.
