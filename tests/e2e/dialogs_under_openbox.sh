@@ -53,6 +53,30 @@ ok_button() {  # WINDOW FILE
   import -window "$1" "$work/highscore.png"
   convert "$work/highscore.png" -crop 65x25+32+144 +repage "$2"
 }
+same_picture() { compare -metric AE "$1" "$2" null: 2>/dev/null; }
+# The window manager names the active window before the program has drawn
+# what that changes: OK as it stands once two looks 0.2 s apart agree.
+settled_ok_button() {  # WINDOW FILE
+  local _
+  ok_button "$1" "$2"
+  for _ in $(seq 25); do
+    sleep 0.2
+    ok_button "$1" "$work/ok-again.png"
+    same_picture "$2" "$work/ok-again.png" && return 0
+    mv "$work/ok-again.png" "$2"
+  done
+  fail "OK's picture kept changing for 5 s"
+}
+# Waits up to 5 s for OK to look other than in FILE.
+ok_button_changes_from() {  # WINDOW FILE
+  local _
+  for _ in $(seq 50); do
+    ok_button "$1" "$work/ok-now.png"
+    same_picture "$2" "$work/ok-now.png" || return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 start_fresh_game "$program"
 wid=$(window_of 彩判 "$gpid") || fail "no main window"
@@ -81,10 +105,10 @@ check_frame "$list" "the HighScore window" 0 24
 # The frame that Tab would show is there from the start, and goes when the
 # window loses the keyboard: it is the focus frame.
 import -window root "$artefacts/openbox-highscore.png"
-ok_button "$list" "$work/ok-opened.png"
+settled_ok_button "$list" "$work/ok-opened.png"
 press "$list" Tab
-ok_button "$list" "$work/ok-tab.png"
-compare -metric AE "$work/ok-opened.png" "$work/ok-tab.png" null: 2>/dev/null ||
+settled_ok_button "$list" "$work/ok-tab.png"
+same_picture "$work/ok-opened.png" "$work/ok-tab.png" ||
   fail "OK shows no focus frame when HighScore opens, only after Tab"
 # Another program's window, the エラー box of a folder with no score file,
 # takes the keyboard from HighScore and gives it back when it closes.
@@ -97,10 +121,7 @@ allow_boxes_of "$second"
 box=$(window_of エラー "$second") || fail "no エラー box without score.dat"
 until_is "$(hex "$box")" active || fail "the エラー box did not take the keyboard"
 [[ $(icon_sizes "$box") == "$every_size" ]] || fail "the エラー box's icon has the sizes $(icon_sizes "$box")"
-ok_button "$list" "$work/ok-away.png"
-if compare -metric AE "$work/ok-opened.png" "$work/ok-away.png" null: 2>/dev/null; then
-  fail "OK looks the same with and without the keyboard"
-fi
+ok_button_changes_from "$list" "$work/ok-opened.png" || fail "OK looks the same with and without the keyboard"
 press "$box" Return
 status=0
 wait "$second" || status=$?

@@ -60,13 +60,20 @@ fail() {
 allow_boxes_of() { boxes_allowed+="$1 "; }  # PID
 
 # The real program with tests/e2e/box_probe.cpp loaded into it, which writes
-# each box it shows to $work/boxes. Under AddressSanitizer the probe is
-# loaded before the sanitizer's runtime, which then must not insist on
-# coming first.
+# each box it shows to $work/boxes. ld.so splits LD_PRELOAD at spaces, with
+# no escape, so the probe goes by its bare name and is found through
+# LD_LIBRARY_PATH, which spaces do not split. Under AddressSanitizer the
+# probe is loaded before the sanitizer's runtime, which then must not insist
+# on coming first.
 boxes=$work/boxes
 if [[ -n ${SAIHAN_BOX_PROBE:-} ]]; then
-  probed=(env "LD_PRELOAD=$SAIHAN_BOX_PROBE" "SAIHAN_BOXES=$boxes"
+  probed=(env "LD_PRELOAD=${SAIHAN_BOX_PROBE##*/}" "SAIHAN_BOXES=$boxes"
+    "LD_LIBRARY_PATH=$(dirname "$SAIHAN_BOX_PROBE")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
     "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+  # ld.so only warns of a preload it cannot load, and the boxes would go unseen.
+  probe_load=$("${probed[@]}" true 2>&1) ||
+    fail "the box probe's environment could not start true: $probe_load"
+  [[ -z $probe_load ]] || fail "the box probe $SAIHAN_BOX_PROBE cannot be loaded: $probe_load"
 else
   probed=(no_box_probe)
 fi
