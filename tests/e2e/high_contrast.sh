@@ -56,7 +56,12 @@ choose() {  # KEY
 }
 ground=f0f0f0 # a default desktop's window face
 
-import -window "$wid" "$work/shot.png"
+# A window is visible before it is drawn: the first look waits for both.
+for _ in $(seq 50); do
+  import -window "$wid" "$work/shot.png"
+  [[ $(pixel 2 2) == 000000 && $(pixel WORD_LEFT+1 WORD_TOP+1) == "$ground" ]] && break
+  sleep 0.1
+done
 [[ $(pixel 2 2) == 000000 ]] || fail "the window is $(pixel 2 2), not the scheme's black: Qt's KDE theme did not apply it"
 [[ $(pixel WORD_LEFT+1 WORD_TOP+1) == "$ground" ]] || fail "the empty word box is $(pixel WORD_LEFT+1 WORD_TOP+1), not $ground"
 

@@ -70,8 +70,9 @@ if [[ -n ${SAIHAN_BOX_PROBE:-} ]]; then
   probed=(env "LD_PRELOAD=${SAIHAN_BOX_PROBE##*/}" "SAIHAN_BOXES=$boxes"
     "LD_LIBRARY_PATH=$(dirname "$SAIHAN_BOX_PROBE")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
     "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
-  # ld.so only warns of a preload it cannot load, and the boxes would go unseen.
-  probe_load=$("${probed[@]}" true 2>&1) ||
+  # ld.so only warns of a preload it cannot load, and the boxes would go
+  # unseen. Qt's resources, loaded and never freed, are no leak of true's.
+  probe_load=$("${probed[@]}" ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 true 2>&1) ||
     fail "the box probe's environment could not start true: $probe_load"
   [[ -z $probe_load ]] || fail "the box probe $SAIHAN_BOX_PROBE cannot be loaded: $probe_load"
 else
