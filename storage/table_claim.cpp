@@ -22,23 +22,18 @@ StorageResult<Lock> lockTheTableStillNamed(ClaimSite& site)
 
 StorageResult<TableClaim> claimTable(ClaimSite& site)
 {
-    const auto own = site.lockProgramFolder();
-    if (own && *own != Lock::HeldByAnother) {
-        const auto table = lockTheTableStillNamed(site);
-        if (table && *table != Lock::HeldByAnother) {
-            // No other copy can be saving this table now.
-            site.removeStaleTemporaries();
-            return *table == Lock::Taken ? TableClaim::Claimed : TableClaim::Unavailable;
-        }
+    auto lock = site.lockProgramFolder();
+    if (lock && *lock != Lock::HeldByAnother)
+        lock = lockTheTableStillNamed(site);
+    if (!lock || *lock == Lock::HeldByAnother) {
         site.release();
-        if (!table)
-            return table.failure();
+        if (!lock)
+            return lock.failure();
         return TableClaim::HeldByAnother;
     }
-    site.release();
-    if (!own)
-        return own.failure();
-    return TableClaim::HeldByAnother;
+    // No other copy can be saving this table now.
+    site.removeStaleTemporaries();
+    return *lock == Lock::Taken ? TableClaim::Claimed : TableClaim::Unavailable;
 }
 
 } // namespace saihan

@@ -1,5 +1,5 @@
-# Paths in a desktop entry, quoted as the Desktop Entry Specification says,
-# so that a folder of any name reaches the launcher whole.
+# Paths in a desktop entry, quoted as freedesktop.org's desktop entry format
+# asks, so that a folder of any name reaches the launcher whole.
 
 # The escapes of a string value: a backslash and the control characters.
 function(saihan_desktop_string value out)

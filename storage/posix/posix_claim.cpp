@@ -15,7 +15,7 @@ namespace saihan {
 
 namespace {
 
-// Kept on `lock` when taken.
+// `lock`, moved into `kept` when it is taken.
 StorageResult<Lock> lockOn(FileDescriptor lock, FileDescriptor& kept)
 {
     if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {

@@ -44,10 +44,6 @@ private:
     std::wstring folder_;
 };
 
-} // namespace
-
-namespace {
-
 StorageResult<Lock> lockByName(const wchar_t* name, UniqueHandle& kept)
 {
     UniqueHandle lock(::CreateMutexW(nullptr, FALSE, name));

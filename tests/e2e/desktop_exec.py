@@ -1,8 +1,8 @@
-"""Reads a desktop entry as the Desktop Entry Specification tells a launcher
-to, independently of the install that wrote it, and checks that its Exec key
-runs exactly PROGRAM with no argument (through env when its path holds a %,
-which GLib's launcher would not find otherwise), and that TryExec names
-PROGRAM and, if given, Icon names ICON.
+"""Reads a desktop entry as freedesktop.org's desktop entry format tells a
+launcher to, independently of the install that wrote it, and checks that its
+Exec key runs exactly PROGRAM with no argument (through env when its path
+holds a %, which GLib's launcher would not find otherwise), and that TryExec
+names PROGRAM and, if given, Icon names ICON.
 Usage: desktop_exec.py ENTRY PROGRAM [ICON]"""
 
 import sys

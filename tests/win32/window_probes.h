@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shown_pixels.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -42,24 +44,11 @@ inline int iconSize(HICON icon)
 inline std::vector<std::uint32_t> iconPixels(HICON icon)
 {
     const int size = iconSize(icon);
-    const HDC screen = ::GetDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    const HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HDC canvas = ::CreateCompatibleDC(screen);
-    const HGDIOBJ before = ::SelectObject(canvas, bitmap);
-    const RECT all{0, 0, size, size};
-    ::FillRect(canvas, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    ::DrawIconEx(canvas, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
-    ::GdiFlush();
-    const auto* first = static_cast<const std::uint32_t*>(bits);
-    std::vector<std::uint32_t> pixels(first, first + size * size);
-    ::SelectObject(canvas, before);
-    ::DeleteDC(canvas);
-    ::DeleteObject(bitmap);
-    ::ReleaseDC(nullptr, screen);
-    return pixels;
+    return drawnPixels(size, size, [&](HDC canvas) {
+        const RECT all{0, 0, size, size};
+        ::FillRect(canvas, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ::DrawIconEx(canvas, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    });
 }
 
 } // namespace saihan::test

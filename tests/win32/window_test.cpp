@@ -41,6 +41,7 @@ inline void PrintTo(const RECT& r, std::ostream* out)
 namespace saihan {
 namespace {
 
+using test::drawnPixels;
 using test::iconSize;
 using test::moveToDpi;
 using test::placeOf;
@@ -309,26 +310,19 @@ TEST_P(WindowsAtDpi, WordLabelShowsEveryStrokeInItsInk)
         SCOPED_TRACE(narrowForTrace(word) + " at " + std::to_string(dpi) + " dpi");
         form.Label1.setCaption(word);
         form.Label1.setInk(RGB(0, 0, 255));
-        const HDC screen = ::GetDC(nullptr);
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), canvasWidth, -canvasHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        const HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        const HDC canvas = ::CreateCompatibleDC(screen);
-        const HGDIOBJ before = ::SelectObject(canvas, bitmap);
-        const RECT all{0, 0, canvasWidth, canvasHeight};
-        const HBRUSH face = ::CreateSolidBrush(colorRefOf(main_design::kLabel1BackColour));
-        ::FillRect(canvas, &all, face);
-        ::DeleteObject(face);
-        DRAWITEMSTRUCT item{};
-        item.CtlType = ODT_STATIC;
-        item.hwndItem = form.Label1.hwnd();
-        item.hDC = canvas;
-        item.rcItem = {margin, margin, margin + width, margin + height};
-        form.Label1.draw(item);
-        ::GdiFlush();
+        const auto pixels = drawnPixels(canvasWidth, canvasHeight, [&](HDC canvas) {
+            const RECT all{0, 0, canvasWidth, canvasHeight};
+            const HBRUSH face = ::CreateSolidBrush(colorRefOf(main_design::kLabel1BackColour));
+            ::FillRect(canvas, &all, face);
+            ::DeleteObject(face);
+            DRAWITEMSTRUCT item{};
+            item.CtlType = ODT_STATIC;
+            item.hwndItem = form.Label1.hwnd();
+            item.hDC = canvas;
+            item.rcItem = {margin, margin, margin + width, margin + height};
+            form.Label1.draw(item);
+        });
 
-        const auto* pixels = static_cast<const std::uint32_t*>(bits);
         const std::uint32_t background = pixels[0] & 0xFFFFFF;
         std::optional<RECT> ink;
         for (int y = 0; y < canvasHeight; ++y) {
@@ -340,11 +334,6 @@ TEST_P(WindowsAtDpi, WordLabelShowsEveryStrokeInItsInk)
                           : RECT{x, y, x + 1, y + 1};
             }
         }
-        ::SelectObject(canvas, before);
-        ::DeleteDC(canvas);
-        ::DeleteObject(bitmap);
-        ::ReleaseDC(nullptr, screen);
-
         ASSERT_TRUE(ink) << "nothing drawn";
         ::OffsetRect(&*ink, -margin, -margin);
         SCOPED_TRACE("ink " + ::testing::PrintToString(*ink) + " in " + std::to_string(width) + " x " +
